@@ -1,0 +1,408 @@
+#include "telvar/refine/rewrites.h"
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/small_stack.h"
+#include "support/values.h"
+
+namespace telvar {
+namespace {
+
+using testing::integer;
+using testing::object;
+using testing::parsed;
+using EnumMap = SwiftMeta::PropertyEnumMap;
+
+const Names kRoot{"Unknown"};
+
+Value number(double d) { return Value::number(Value::Number::double_(d)); }
+
+ValueMeta detecting(bool url, bool iso8601, bool interval) {
+  return ValueMeta(url, iso8601, interval);
+}
+
+// The root object's member `key` after detection of `json`.
+Value detectedMember(std::string_view json, std::string_view key, const ValueMeta& meta,
+                     const std::vector<EnumMap>& maps = {}) {
+  const Value root = detected(parsed(json), meta, maps, kRoot);
+  const Value* member = root.objectValue().dictionary.find(key);
+  EXPECT_NE(member, nullptr) << json;
+  return member ? *member : Value::empty();
+}
+
+EnumMap enumMap(std::string path, std::vector<std::pair<std::string, std::string>> cases) {
+  std::vector<EnumMap::Case> out;
+  for (auto& [name, value] : cases) out.emplace_back(Uuid::random(), name, value);
+  return EnumMap(Uuid::random(), std::move(path), std::move(out));
+}
+
+template <class Record>
+std::vector<Record> records(std::vector<std::string> paths) {
+  std::vector<Record> out;
+  for (auto& path : paths) out.emplace_back(Uuid::random(), std::move(path));
+  return out;
+}
+
+// ---- Detection: key paths and arrays -----------------------------------------------------------
+
+TEST(Detected, WithEverythingOffOnlyStoresPathsAndFoldsArrays) {
+  const Value root = detected(parsed(R"({"a": [{"x": 1}, {"x": 2, "y": "s"}], "b": {"c": true},
+                                         "d": "https://example.com", "e": 1700000000})"),
+                              ValueMeta(), {}, kRoot);
+  const Value expected = object(
+      kRoot,
+      {{"a", Value::array({"Unknown", "a"},
+                          {object({"Unknown", "a"},
+                                  {{"x", integer(1)}, {"y", Value::null(Value::string("s"))}})})},
+       {"b", object({"Unknown", "b"}, {{"c", Value::bool_(true)}})},
+       {"d", Value::string("https://example.com")},
+       {"e", integer(1700000000)}});
+  EXPECT_EQ(root, expected);
+}
+
+TEST(Detected, AnArrayElementCarriesTheArraysOwnPath) {
+  const Value root =
+      detected(parsed(R"({"items": [[{"tags": [{"name": "x"}]}]]})"), ValueMeta(), {}, kRoot);
+  const Value& items = *root.objectValue().dictionary.find("items");
+  const Value& inner = items.arrayValue().values.at(0);
+  EXPECT_EQ(inner.arrayValue().names, (Names{"Unknown", "items"}));
+  const Value& element = inner.arrayValue().values.at(0);
+  EXPECT_EQ(element.objectValue().names, (Names{"Unknown", "items"}));
+  const Value& tags = *element.objectValue().dictionary.find("tags");
+  EXPECT_EQ(tags.arrayValue().values.at(0).objectValue().names,
+            (Names{"Unknown", "items", "tags"}));
+}
+
+TEST(Detected, AnEmptyArrayHoldsOneEmptyAndARootArrayTakesTheRootPath) {
+  EXPECT_EQ(detected(parsed("[]"), ValueMeta(), {}, kRoot), Value::array(kRoot, {Value::empty()}));
+  const Value root = detected(parsed(R"([{"a": 1}, {"a": 2.5}])"), ValueMeta(), {}, {"Model"});
+  EXPECT_EQ(root, Value::array({"Model"}, {object({"Model"}, {{"a", number(2.5)}})}));
+}
+
+TEST(Detected, RefinesTheInnerValueOfANullable) {
+  // The second element lacks "t", so the merged "t" is nullable; its text is then a date.
+  const Value root = detected(parsed(R"({"xs": [{"t": "2024-01-02T03:04:05Z"}, {}]})"),
+                              detecting(false, true, false), {}, kRoot);
+  const Value& element = root.objectValue().dictionary.find("xs")->arrayValue().values.at(0);
+  EXPECT_EQ(*element.objectValue().dictionary.find("t"),
+            Value::null(Value::date(Value::DateKind::iso8601)));
+}
+
+// ---- Detection: dates, URLs -------------------------------------------------------------------
+
+struct DetectionCase {
+  const char* json;  // the member's JSON text
+  Value::Kind expected;
+};
+
+TEST(Detected, TimeIntervalThresholdsAndTheWholeTextNumberTest) {
+  const std::vector<DetectionCase> cases{
+      {"1000000001", Value::Kind::date},
+      {"1000000000", Value::Kind::number},
+      {"-1700000000", Value::Kind::number},
+      {"1000000000.5", Value::Kind::date},
+      {"1000000000.0", Value::Kind::number},
+      {"1e10", Value::Kind::date},
+      {R"("1700000000")", Value::Kind::date},
+      {R"("1000000000")", Value::Kind::string},
+      {R"("+1700000000")", Value::Kind::date},
+      {R"("1.7e9")", Value::Kind::date},
+      {R"("0x1p40")", Value::Kind::date},  // hexadecimal floats count
+      {R"("inf")", Value::Kind::date},
+      {R"("nan")", Value::Kind::string},  // NaN is above nothing
+      {R"(" 1700000000")", Value::Kind::string},
+      {R"("\t1700000000")", Value::Kind::string},
+      {R"("\u00001700000000")", Value::Kind::string},
+      {R"("1700000000a")", Value::Kind::string},
+      {R"("1700000000 ")", Value::Kind::string},
+      {R"("1700000000\u0000")", Value::Kind::string},
+      {R"("")", Value::Kind::string},
+  };
+  const ValueMeta on = detecting(false, false, true);
+  for (const auto& c : cases) {
+    const std::string json = std::string(R"({"t": )") + c.json + "}";
+    EXPECT_EQ(detectedMember(json, "t", on).kind(), c.expected) << c.json;
+    // Off, nothing becomes a date.
+    EXPECT_NE(detectedMember(json, "t", ValueMeta()).kind(), Value::Kind::date) << c.json;
+  }
+  EXPECT_EQ(detectedMember(R"({"t": 1700000000})", "t", on),
+            Value::date(Value::DateKind::timeIntervalSince1970));
+}
+
+TEST(Detected, TheNumberTestIgnoresTheProcessLocale) {
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+    GTEST_SKIP() << "no locale with a decimal comma installed";
+  }
+  const ValueMeta on = detecting(false, false, true);
+  const Value point = detectedMember(R"({"t": "1700000000.5"})", "t", on);
+  const Value comma = detectedMember(R"({"t": "1700000000,5"})", "t", on);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(point.kind(), Value::Kind::date);
+  EXPECT_EQ(comma.kind(), Value::Kind::string);
+}
+
+TEST(Detected, UrlsNeedASchemeAndAHost) {
+  const std::vector<DetectionCase> cases{
+      {R"("https://example.com/a?b=c")", Value::Kind::url},
+      {R"("ftp://files.example.org")", Value::Kind::url},
+      {R"("mailto:someone@example.com")", Value::Kind::string},
+      {R"("word")", Value::Kind::string},
+      {R"("/relative/path")", Value::Kind::string},
+      {R"("")", Value::Kind::string},
+  };
+  for (const auto& c : cases) {
+    const std::string json = std::string(R"({"u": )") + c.json + "}";
+    EXPECT_EQ(detectedMember(json, "u", detecting(true, false, false)).kind(), c.expected)
+        << c.json;
+    EXPECT_EQ(detectedMember(json, "u", ValueMeta()).kind(), Value::Kind::string) << c.json;
+  }
+}
+
+TEST(Detected, InternetDateTimesWithZoneAndOptionalFraction) {
+  const std::vector<DetectionCase> cases{
+      {R"("2024-02-29T23:59:59Z")", Value::Kind::date},
+      {R"("2024-02-29T23:59:59+01:00")", Value::Kind::date},
+      {R"("2024-02-29T23:59:59.125Z")", Value::Kind::date},
+      {R"("2024-02-29T23:59:59.5-08:30")", Value::Kind::date},
+      {R"("2024-02-29")", Value::Kind::string},  // a bare date is no date-time
+      {R"("2024-02-29T23:59:59")", Value::Kind::string},
+      {R"("2023-02-29T00:00:00Z")", Value::Kind::string},
+      {R"("2024-02-29t23:59:59z")", Value::Kind::string},
+  };
+  for (const auto& c : cases) {
+    const std::string json = std::string(R"({"d": )") + c.json + "}";
+    EXPECT_EQ(detectedMember(json, "d", detecting(false, true, false)).kind(), c.expected)
+        << c.json;
+    EXPECT_EQ(detectedMember(json, "d", ValueMeta()).kind(), Value::Kind::string) << c.json;
+  }
+  EXPECT_EQ(detectedMember(R"({"d": "2024-02-29T23:59:59Z"})", "d", detecting(false, true, false)),
+            Value::date(Value::DateKind::iso8601));
+}
+
+TEST(Detected, UrlComesBeforeDateAndDateBeforeInterval) {
+  // A URL with a host is never a date; a date-time text never reads as a number anyway, but a
+  // number text with every flag on is an interval, not a URL.
+  const ValueMeta all = detecting(true, true, true);
+  EXPECT_EQ(detectedMember(R"({"v": "http://1700000000"})", "v", all).kind(), Value::Kind::url);
+  EXPECT_EQ(detectedMember(R"({"v": "1700000000"})", "v", all),
+            Value::date(Value::DateKind::timeIntervalSince1970));
+}
+
+// ---- Detection: enum maps -----------------------------------------------------------------------
+
+TEST(Detected, EnumMapsTurnStringsAndIntegersIntoEnumsWhateverTheFlags) {
+  const std::vector<EnumMap> maps{enumMap("kind", {{"a", "x"}, {"b", ""}}),
+                                  enumMap("level", {{"low", "1"}})};
+  EXPECT_EQ(detectedMember(R"({"kind": "https://example.com"})", "kind",
+                           detecting(true, true, true), maps),
+            Value::enum_({"Unknown", "kind"}, Value::RawType::string, {{"a", "x"}, {"b", ""}}));
+  // The sample value is not compared with the cases.
+  EXPECT_EQ(detectedMember(R"({"level": 1700000000})", "level", detecting(true, true, true), maps),
+            Value::enum_({"Unknown", "level"}, Value::RawType::int_, {{"low", "1"}}));
+  // Doubles, booleans and other paths are left alone.
+  EXPECT_EQ(detectedMember(R"({"level": 2.5})", "level", ValueMeta(), maps), number(2.5));
+  EXPECT_EQ(detectedMember(R"({"kind": true})", "kind", ValueMeta(), maps), Value::bool_(true));
+  EXPECT_EQ(detectedMember(R"({"other": "x"})", "other", ValueMeta(), maps), Value::string("x"));
+}
+
+TEST(Detected, EnumMapsMatchTheLongestTrailingPartAndReachArrayElements) {
+  const std::vector<EnumMap> maps{enumMap("kind", {{"short", ""}}),
+                                  enumMap("user.kind", {{"long", ""}})};
+  const Value root = detected(parsed(R"({"user": {"kind": "a"}, "kind": "b", "kinds": ["c"],
+                                         "list": [{"kind": "d"}]})"),
+                              ValueMeta(), maps, kRoot);
+  const auto& members = root.objectValue().dictionary;
+  const auto caseName = [](const Value& v) { return v.enumValue().cases.at(0).name; };
+  EXPECT_EQ(caseName(*members.find("user")->objectValue().dictionary.find("kind")), "long");
+  EXPECT_EQ(caseName(*members.find("kind")), "short");
+  EXPECT_EQ(*members.find("kinds"),
+            Value::array({"Unknown", "kinds"}, {Value::string("c")}));  // "kinds" is another key
+  const Value& element = members.find("list")->arrayValue().values.at(0);
+  EXPECT_EQ(caseName(*element.objectValue().dictionary.find("kind")), "short");
+
+  // A map on an array's path applies to its element, which carries the same path.
+  const Value tagged = detected(parsed(R"({"tags": ["a", "b"]})"), ValueMeta(),
+                                {enumMap("tags", {{"t", "a"}})}, kRoot);
+  EXPECT_EQ(tagged.objectValue().dictionary.find("tags")->arrayValue().values.at(0),
+            Value::enum_({"Unknown", "tags"}, Value::RawType::string, {{"t", "a"}}));
+}
+
+TEST(Detected, EnumMapPathsCompareByCanonicalEquivalence) {
+  // The map names the key precomposed; the sample spells it with a combining mark.
+  const Value member = detectedMember("{\"cafe\\u0301\": \"x\"}", "caf\u00e9", ValueMeta(),
+                                      {enumMap("Unknown.caf\u00e9", {{"c", ""}})});
+  EXPECT_EQ(member.kind(), Value::Kind::enum_);
+}
+
+// ---- Ignored properties -------------------------------------------------------------------------
+
+Value refinedWith(std::string_view json) { return detected(parsed(json), ValueMeta(), {}, kRoot); }
+
+ValueMeta ignoring(std::vector<std::string> paths) {
+  ValueMeta meta;
+  meta.setIgnoredProperties(records<IgnoredProperty>(std::move(paths)));
+  return meta;
+}
+
+TEST(RemovingIgnoredProperties, DropsMembersFromTheDictionaryAndTheKeyOrder) {
+  const Value root = refinedWith(R"({"a": 1, "secret": 2, "b": {"secret": 3, "c": 4}})");
+  const Value result = removingIgnoredProperties(root, ignoring({"Unknown.secret"}));
+  EXPECT_EQ(result,
+            object(kRoot,
+                   {{"a", integer(1)},
+                    {"b", object({"Unknown", "b"}, {{"secret", integer(3)}, {"c", integer(4)}})}}));
+  // The bare key matches in every object, inside arrays and nullables too.
+  const Value everywhere = removingIgnoredProperties(
+      refinedWith(R"({"secret": 1, "xs": [{"secret": 2, "k": 3}, {}], "n": {"o": {"secret": 4}}})"),
+      ignoring({"secret"}));
+  EXPECT_EQ(
+      everywhere,
+      object(kRoot,
+             {{"xs", Value::array({"Unknown", "xs"},
+                                  {object({"Unknown", "xs"}, {{"k", Value::null(integer(3))}})})},
+              {"n", object({"Unknown", "n"}, {{"o", object({"Unknown", "n", "o"}, {})}})}}));
+}
+
+TEST(RemovingIgnoredProperties, RemovesEveryPlaceOfTheKeyInTheKeyOrder) {
+  ValueMap members;
+  members.insertOrAssign("a", integer(1));
+  members.insertOrAssign("b", integer(2));
+  const Value root = Value::object(kRoot, members, {"a", "b", "a", "orphan"});
+  const Value result = removingIgnoredProperties(root, ignoring({"a", "orphan"}));
+  // "orphan" has no member, so nothing is removed under it.
+  EXPECT_EQ(result.objectValue().orderedKeys, (std::vector<std::string>{"b", "orphan"}));
+  EXPECT_FALSE(result.objectValue().dictionary.contains("a"));
+}
+
+TEST(RemovingIgnoredProperties, DoesNotEnterDictionariesAndSharesWhatItKeeps) {
+  const Value dictionary =
+      Value::dictionary({"Unknown", "d"}, object({"Unknown", "d"}, {{"secret", integer(1)}}));
+  const Value root = object(kRoot, {{"d", dictionary}});
+  EXPECT_EQ(removingIgnoredProperties(root, ignoring({"secret"})), root);
+  EXPECT_EQ(removingIgnoredProperties(root, ValueMeta()), root);
+}
+
+// ---- Optional properties ------------------------------------------------------------------------
+
+TEST(ApplyingOptionalProperties, AllPropertiesOptionalNeverWrapsTwice) {
+  ValueMeta meta;
+  meta.setAllPropertiesOptional(true);
+  const Value result =
+      applyingOptionalProperties(refinedWith(R"({"a": 1, "n": null, "o": {"b": "x"}})"), meta);
+  EXPECT_EQ(result,
+            object(kRoot, {{"a", Value::null(integer(1))},
+                           {"n", Value::null()},
+                           {"o", Value::null(object({"Unknown", "o"},
+                                                    {{"b", Value::null(Value::string("x"))}}))}}));
+}
+
+TEST(ApplyingOptionalProperties, ByPathInsideArraysOnly) {
+  ValueMeta meta;
+  meta.setOptionalProperties(records<ValueMeta::OptionalProperty>({"xs.id"}));
+  const Value result =
+      applyingOptionalProperties(refinedWith(R"({"id": 1, "xs": [{"id": 2, "v": 3}]})"), meta);
+  EXPECT_EQ(result,
+            object(kRoot,
+                   {{"id", integer(1)},
+                    {"xs", Value::array({"Unknown", "xs"},
+                                        {object({"Unknown", "xs"}, {{"id", Value::null(integer(2))},
+                                                                    {"v", integer(3)}})})}}));
+}
+
+TEST(ApplyingOptionalProperties, FlattensANullableOfANullable) {
+  const Value nested = Value::null(Value::null(integer(1)));
+  EXPECT_EQ(applyingOptionalProperties(nested, ValueMeta()), Value::null(integer(1)));
+  const Value root = object(kRoot, {{"a", Value::null(Value::null())}});
+  EXPECT_EQ(applyingOptionalProperties(root, ValueMeta()), object(kRoot, {{"a", Value::null()}}));
+  const Value plain = refinedWith(R"({"a": [1], "b": null})");
+  EXPECT_EQ(applyingOptionalProperties(plain, ValueMeta()), plain);
+}
+
+// ---- Dictionary objects -------------------------------------------------------------------------
+
+ValueMeta dictionaries(std::vector<std::string> paths) {
+  ValueMeta meta;
+  meta.setDictionaryObjects(records<DictionaryObject>(std::move(paths)));
+  return meta;
+}
+
+TEST(ApplyingDictionaryObjects, FoldsTheMembersOfTheNamedObject) {
+  const Value root =
+      refinedWith(R"({"scores": {"a": 1, "b": 2.5}, "none": {}, "other": {"c": 1}})");
+  const Value result = applyingDictionaryObjects(root, dictionaries({"scores", "Unknown.none"}));
+  EXPECT_EQ(result,
+            object(kRoot, {{"scores", Value::dictionary({"Unknown", "scores"}, number(2.5))},
+                           {"none", Value::dictionary({"Unknown", "none"}, Value::empty())},
+                           {"other", object({"Unknown", "other"}, {{"c", integer(1)}})}}));
+}
+
+TEST(ApplyingDictionaryObjects, RewritesTheFoldedValueAndReachesArrayElements) {
+  // "users" maps ids to user objects whose "meta" is itself a dictionary; the folded user keeps
+  // the key path of the first member, so "meta" is named by that path.
+  const Value root = refinedWith(
+      R"({"users": {"u1": {"meta": {"k": "v"}}, "u2": {"meta": {}}}, "rows": [{"x": 1}]})");
+  const Value result = applyingDictionaryObjects(root, dictionaries({"users", "u1.meta", "rows"}));
+  const auto& members = result.objectValue().dictionary;
+  const Value& users = *members.find("users");
+  ASSERT_TRUE(users.is(Value::Kind::dictionary));
+  const Value& user = *users.dictionaryValue().value;
+  EXPECT_EQ(*user.objectValue().dictionary.find("meta"),
+            Value::dictionary({"Unknown", "users", "u1", "meta"},
+                              Value::null(Value::string("v"))));  // u2's meta has no "k"
+  EXPECT_EQ(
+      *members.find("rows"),
+      Value::array({"Unknown", "rows"}, {Value::dictionary({"Unknown", "rows"}, integer(1))}));
+}
+
+TEST(ApplyingDictionaryObjects, WithoutRecordsTheValueIsUnchanged) {
+  const Value root = refinedWith(R"({"a": {"b": 1}})");
+  EXPECT_EQ(applyingDictionaryObjects(root, ValueMeta()), root);
+  EXPECT_EQ(applyingDictionaryObjects(root, dictionaries({"zzz"})), root);
+}
+
+// ---- Depth ------------------------------------------------------------------------------------
+
+TEST(Rewrites, RunAtTheGrammarsDepthLimitOnASmallStack) {
+  const Value sample = parsed(testing::nestedJson(kMaxJsonDepth));
+  ValueMeta meta(true, true, true, records<IgnoredProperty>({"zzz"}),
+                 records<DictionaryObject>({"zzz"}), true);
+  std::optional<Value> result;
+  ASSERT_TRUE(testing::runOnSmallStack(64 * 1024, [&] {
+    Value v = detected(sample, meta, {enumMap("zzz", {})}, kRoot);
+    v = removingIgnoredProperties(v, meta);
+    v = applyingOptionalProperties(v, meta);
+    result = applyingDictionaryObjects(v, meta);
+  }));
+  ASSERT_TRUE(result.has_value());
+  // Walk down to the innermost container: its key path has one "a" per object level.
+  const Value* node = &*result;
+  std::size_t objects = 0;
+  const Names* innermost = nullptr;
+  while (true) {
+    if (node->is(Value::Kind::null)) {
+      node = node->nullInner();
+    } else if (node->is(Value::Kind::object)) {
+      ++objects;
+      innermost = &node->objectValue().names;
+      node = node->objectValue().dictionary.find("a");
+    } else if (node->is(Value::Kind::array)) {
+      innermost = &node->arrayValue().names;
+      node = &node->arrayValue().values.at(0);
+    } else {
+      break;
+    }
+  }
+  EXPECT_EQ(objects, static_cast<std::size_t>(kMaxJsonDepth / 2));
+  ASSERT_NE(innermost, nullptr);
+  EXPECT_EQ(innermost->size(), 1 + objects);
+  EXPECT_EQ(*node, integer(1));  // an array element, not a member: never made optional
+}
+
+}  // namespace
+}  // namespace telvar
