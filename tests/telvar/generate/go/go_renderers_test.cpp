@@ -1,0 +1,175 @@
+#include "telvar/generate/go/go_renderers.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../../support/small_stack.h"
+#include "../../support/values.h"
+#include "telvar/generate/generate.h"
+#include "telvar/parse/json_grammar.h"
+
+namespace telvar::generate {
+namespace {
+
+using PT = PropertyType;
+
+PT prim(Primitive p) { return PT::primitive(p); }
+PT intType() { return prim(Primitive::int_()); }
+PT stringType() { return prim(Primitive::string()); }
+PT optional(PT t) { return PT::optional(std::move(t)); }
+PT nothing() { return PT::optional(std::nullopt); }
+PT array(PT t) { return PT::array(std::move(t)); }
+PT object(std::string key, std::vector<Property> properties = {}) {
+  return PT::object(Object{{"Unknown", std::move(key)}, std::move(properties)});
+}
+Property property(std::string key, PT type) {
+  return {{"Unknown", std::move(key)}, std::move(type)};
+}
+
+struct TypeCase {
+  PT type;
+  std::string named;
+  std::string inlined;
+  bool omitEmpty;
+};
+
+// The common field types: named and inline texts and whether the tag takes ",omitempty".
+TEST(GoTypes, CommonFieldTypes) {
+  const std::vector<TypeCase> cases{
+      {intType(), "int", "int", false},
+      {optional(intType()), "*int", "*int", true},
+      {nothing(), "interface{}", "interface{}", false},
+      {array(stringType()), "[]string", "[]string", false},
+      {array(optional(stringType())), "[]*string", "[]*string", true},
+      {optional(array(stringType())), "[]string", "[]string", true},
+      {array(array(intType())), "[][]int", "[][]int", false},
+      {object("owner"), "Owner", "struct {\n}", false},
+      {optional(object("owner")), "*Owner", "*struct {\n}", true},
+      {array(object("owners")), "[]Owner", "[]struct {\n}", false},
+      {array(optional(object("owners"))), "[]*Owner", "[]*struct {\n}", true},
+      {prim(Primitive::date(Value::DateKind::iso8601)), "Date", "Date", false},
+      {prim(Primitive::date(Value::DateKind::timeIntervalSince1970)), "Date", "Date", false},
+      {prim(Primitive::url()), "URL", "URL", false},
+      // Go has no Any: what nothing is known of is an empty interface.
+      {prim(Primitive::any()), "interface{}", "interface{}", false},
+      {array(prim(Primitive::any())), "[]interface{}", "[]interface{}", false},
+      {array(nothing()), "[]interface{}", "[]*interface{}", true},
+      {prim(Primitive::double_()), "float64", "float64", false},
+      {prim(Primitive::bool_()), "bool", "bool", false},
+      // The inline texts keep only the innermost type after their first wrappers.
+      {optional(array(array(intType()))), "[][]int", "[]int", true},
+      {array(optional(array(intType()))), "[][]int", "[]*int", true},
+      {array(array(array(object("cubes")))), "[][][]Cube", "[][][]struct {\n}", false},
+  };
+  const GoMeta meta;
+  const Indentation indentation;
+  for (const auto& c : cases) {
+    const Property p = property("x", c.type);
+    const std::string named = goType(p, meta);
+    EXPECT_EQ(named, c.named);
+    EXPECT_EQ(goInlineFieldType(p, meta, indentation, 0), c.inlined) << c.named;
+    EXPECT_EQ(goOmitsEmpty(c.type, named), c.omitEmpty) << c.named;
+  }
+}
+
+TEST(GoTypes, TypeNameMapShapesTheNamedTextAndOnlyPlainPrimitivesInline) {
+  GoMeta meta;
+  meta.setTypeNameMaps({TypeNameMap(Uuid(), "x", "M")});
+  const Indentation indentation;
+  const std::vector<std::pair<PT, std::string>> named{
+      {intType(), "M"},
+      {object("x"), "M"},
+      {array(intType()), "[]M"},
+      {array(optional(intType())), "[]*M"},
+      {array(array(intType())), "[]M"},
+      {optional(array(intType())), "[]M"},
+      {optional(intType()), "*M"},
+      {nothing(), "*M"},
+  };
+  for (const auto& [type, text] : named) EXPECT_EQ(goType(property("x", type), meta), text);
+  EXPECT_EQ(goInlineFieldType(property("x", intType()), meta, indentation, 0), "M");
+  EXPECT_EQ(goInlineFieldType(property("x", optional(intType())), meta, indentation, 0), "*int");
+  EXPECT_EQ(goInlineFieldType(property("x", array(intType())), meta, indentation, 0), "[]int");
+  // A mapped null of nothing is a pointer, so it takes ",omitempty".
+  EXPECT_TRUE(goOmitsEmpty(nothing(), goType(property("x", nothing()), meta)));
+}
+
+TEST(GoStruct, NamedDeclarationAtALevelAndNestedStructThroughWrappers) {
+  const GoMeta meta;
+  const Indentation indentation{1, "\t"};
+  const Object owner{{"Unknown", "owner"}, {{{"Unknown", "owner", "login"}, stringType()}}};
+  EXPECT_EQ(goStruct(owner, meta, indentation, 1),
+            "\ttype Owner struct {\n\t\tLogin string `json:\"login\"`\n\t}");
+  EXPECT_EQ(goNestedStruct(array(optional(PT::object(owner))), meta, indentation, 1),
+            goStruct(owner, meta, indentation, 1));
+  EXPECT_FALSE(goNestedStruct(array(intType()), meta, indentation, 0));
+  EXPECT_FALSE(goNestedStruct(nothing(), meta, indentation, 0));
+  EXPECT_EQ(goField(property("user_id", optional(intType())), meta, indentation, 2),
+            "\t\tUserID *int `json:\"user_id,omitempty\"`");
+}
+
+TEST(GoStruct, AHugeIndentationUnitOrOddLevelsStayBounded) {
+  const GoMeta meta;
+  const Object o{{"Unknown"}, {{{"Unknown", "a"}, intType()}}};
+  const Indentation wide{3, std::string(1000, ' ')};
+  const std::string text = goStruct(o, meta, wide, 3);
+  EXPECT_EQ(text.find("type Unknown struct {"), 3000u);
+  EXPECT_EQ(text.find("A int"), 3000u + 22 + 4000);
+  // Levels are clamped like the document's, so an odd level cannot exhaust memory.
+  EXPECT_LT(goStruct(o, meta, wide, 1'000'000).size(), 310'000u);
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The code of {"a": {"a": ... {"a": 1}}}, `depth` objects with the root, named as the detection
+// walk names them.
+Code deepObjects(int depth) {
+  Names names{"Unknown"};
+  for (int i = 0; i < depth; ++i) names.push_back("a");
+  PT type = intType();
+  for (int i = depth; i > 0; --i) {
+    Names objectNames(names.begin(), names.begin() + i);
+    Names propertyNames(names.begin(), names.begin() + i + 1);
+    type = PT::object(Object{std::move(objectNames), {{std::move(propertyNames), type}}});
+  }
+  return Code::object(type.objectValue());
+}
+
+TEST(GoInline, NestedObjectsFiveHundredDeepNeedNoCallStack) {
+  const Code code = deepObjects(512);
+  const GoMeta meta;
+  const Indentation indentation;
+  std::string text;
+  ASSERT_TRUE(testing::runOnSmallStack(
+      64 * 1024, [&] { text = goInlineStruct(code.objectValue(), meta, indentation, 0); }));
+  EXPECT_EQ(text.substr(0, 22), "struct {\n  A struct {\n");
+  EXPECT_TRUE(endsWith(text, "\n  } `json:\"a\"`\n}"));
+}
+
+TEST(GoOutput, EveryStyleCopesWithTheDeepestSampleAndManyKeys) {
+  const std::string deep = testing::nestedJson(kMaxJsonDepth);
+  std::string wide = "{";
+  for (int i = 0; i < 50'000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+  wide += "}";
+  for (const char* style : {"inline", "subtypeFirst", "subtypeLast"}) {
+    Model model = modelFromDocumentText(
+        std::string(R"({"id":"6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8","input":"",)") +
+        R"("_goOptions":{"_goMeta":{"_structureStyle":")" + style + "\"}}}");
+    model.setInput(deep);
+    const auto deepOutput = goOutput(model);
+    ASSERT_TRUE(deepOutput) << style;
+    EXPECT_NE(deepOutput->find("A []int `json:\"a\"`"), std::string::npos) << style;
+    model.setInput(wide);
+    const auto wideOutput = goOutput(model);
+    ASSERT_TRUE(wideOutput) << style;
+    EXPECT_NE(wideOutput->find("K49999 int `json:\"k49999\"`"), std::string::npos) << style;
+  }
+}
+
+}  // namespace
+}  // namespace telvar::generate
