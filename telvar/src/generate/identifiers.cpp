@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
@@ -139,46 +140,52 @@ class HashTable {
 constexpr std::size_t kAhead = 16;
 
 // `mayCollide` for a wide type's names, on several threads (wide-1000: 2,000,000 names, a tenth
-// of the calling thread's time in one pass): the chunks hash their names, then each looks for a
-// repeated hash among those of its own share of the hashes, in a table of its own.
+// of the calling thread's time in one pass): the chunks hash their names and file each hash by
+// its share, then each share looks for a repeated hash among its own, in a table of its own.
+// Filed so, a share reads only its own hashes: each reading all of them took as long again as
+// the hashing (25 ms of the calling thread at wide-1000).
 template <typename List>
 bool mayCollideInChunks(const List& names, std::size_t chunks,
                         const std::unordered_set<std::string>& taken,
                         std::string (*fold)(std::string_view),
                         bool (*mayRepeat)(std::string_view)) {
   const std::size_t count = names.size();
-  // Not zeroed first: each chunk writes its own hashes, 0 for a name that may repeat.
-  const std::unique_ptr<std::uint64_t[]> hashes(new std::uint64_t[count]);
   // A share is the hashes whose high half falls in its range: the tables index by the low bits.
   const auto shareOf = [&](std::uint64_t hash) { return ((hash >> 32) * chunks) >> 32; };
-  std::vector<std::size_t> shares(chunks * chunks, 0);  // each chunk's hashes in each share
+  std::vector<std::vector<std::uint64_t>> filed(chunks * chunks);  // chunk * chunks + share
   std::atomic<bool> collides{false};
   forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    // Room for a fair share and a little more, so that most never grow.
+    const std::size_t room = (end - begin) / chunks + (end - begin) / (chunks * 16) + 16;
+    for (std::size_t share = 0; share < chunks; ++share)
+      filed[chunk * chunks + share].reserve(room);
     for (std::size_t i = begin; i < end; ++i) {
       const std::string_view name = names[i];
-      if (mayRepeat && mayRepeat(name)) {
-        hashes[i] = 0;
-        continue;
-      }
+      if (mayRepeat && mayRepeat(name)) continue;
       if (isTaken(taken, name)) {
         collides = true;
         return;
       }
-      hashes[i] = nameHash(name, fold);
-      ++shares[chunk * chunks + shareOf(hashes[i])];
+      const std::uint64_t hash = nameHash(name, fold);
+      filed[chunk * chunks + shareOf(hash)].push_back(hash);
     }
   });
   if (collides) return true;
   forChunks(chunks, chunks, [&](std::size_t share, std::size_t, std::size_t) {
     std::size_t own = 0;
-    for (std::size_t chunk = 0; chunk < chunks; ++chunk) own += shares[chunk * chunks + share];
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk)
+      own += filed[chunk * chunks + share].size();
     HashTable table(own);
-    for (std::size_t i = 0; i < count && !collides.load(std::memory_order_relaxed); ++i) {
-      if (i + kAhead < count && shareOf(hashes[i + kAhead]) == share) {
-        table.fetch(hashes[i + kAhead]);
+    for (std::size_t chunk = 0; chunk < chunks && !collides.load(std::memory_order_relaxed);
+         ++chunk) {
+      const std::vector<std::uint64_t>& hashes = filed[chunk * chunks + share];
+      for (std::size_t i = 0; i < hashes.size(); ++i) {
+        if (i + kAhead < hashes.size()) table.fetch(hashes[i + kAhead]);
+        if (table.seen(hashes[i])) {
+          collides = true;
+          return;
+        }
       }
-      const std::uint64_t hash = hashes[i];
-      if (hash != 0 && shareOf(hash) == share && table.seen(hash)) collides = true;
     }
   });
   return collides;

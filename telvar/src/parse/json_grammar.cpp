@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -27,18 +28,71 @@ struct StringPiece {
   char32_t codePoint = 0;
 };
 
-struct CollectPieces : CollectViewOrText {
+// Gathers the runs and escapes of a string that is not one run of the input. Runs that follow
+// each other in the input are joined as one view and copied once. The text is gathered in place
+// up to a length most such strings stay within: a heap text made and let go for each was a
+// fourteenth of the strings corpus.
+struct CollectPieces {
+  class State {
+   public:
+    State() noexcept {}  // NOLINT: the places at hand stay raw
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void add(std::string_view piece) {
+      if (m_pending.data() + m_pending.size() == piece.data()) {
+        m_pending = std::string_view(m_pending.data(), m_pending.size() + piece.size());
+        return;
+      }
+      flush();
+      m_pending = piece;
+    }
+    void add(char32_t codePoint) {
+      flush();
+      char bytes[4];
+      append({bytes, encodeUtf8(codePoint, bytes)});
+    }
+    /// The whole text, valid until the state changes or goes.
+    std::string_view text() {
+      if (m_size == 0 && !m_spilled) return m_pending;
+      flush();
+      return m_spilled ? std::string_view(m_heap) : std::string_view(m_places, m_size);
+    }
+
+   private:
+    static constexpr std::size_t kInPlace = 240;
+    void flush() {
+      append(m_pending);
+      m_pending = {};
+    }
+    void append(std::string_view piece) {
+      if (!m_spilled && m_size + piece.size() <= kInPlace) {
+        if (!piece.empty()) std::memcpy(m_places + m_size, piece.data(), piece.size());
+        m_size += piece.size();
+        return;
+      }
+      if (!m_spilled) m_heap.assign(m_places, m_size);
+      m_spilled = true;
+      m_heap.append(piece);
+    }
+
+    std::string_view m_pending;
+    std::size_t m_size = 0;
+    bool m_spilled = false;
+    std::string m_heap;
+    char m_places[kInPlace];
+  };
+
+  State start() const { return {}; }
   void add(State& s, StringPiece piece) const {
     if (!piece.text.empty()) {
-      CollectViewOrText::add(s, piece.text);
+      s.add(piece.text);
     } else {
-      s.flush();
-      appendUtf8(s.text, piece.codePoint);
+      s.add(piece.codePoint);
     }
   }
-  using CollectViewOrText::add;
-  /// A string that is one run of the input is a view of it.
-  ViewOrText single(std::string_view run) const { return ViewOrText(run); }
+  void add(State& s, std::string_view run) const { s.add(run); }
+  void addRun(State& s, std::string_view run) const { s.add(run); }
 };
 
 // The runs and escapes of a string value, made into the value: text gathered from several is
@@ -46,11 +100,7 @@ struct CollectPieces : CollectViewOrText {
 // corpora: 2 to 3% of their instructions).
 struct CollectStringValue : CollectPieces {
   using Output = Value;
-  Output finish(State&& s) const {
-    if (s.text.empty()) return Value::string(s.pending);
-    s.flush();
-    return Value::string(s.text);
-  }
+  Output finish(State&& s) const { return Value::string(s.text()); }
   Output single(std::string_view run) const { return Value::string(run); }
 };
 
@@ -58,11 +108,7 @@ struct CollectStringValue : CollectPieces {
 // (the optional corpus: 3% of its instructions).
 struct CollectKey : CollectPieces {
   using Output = Key;
-  Output finish(State&& s) const {
-    if (s.text.empty()) return Key(s.pending);
-    s.flush();
-    return Key(s.text);
-  }
+  Output finish(State&& s) const { return Key(s.text()); }
   Output single(std::string_view run) const { return Key(run); }
 };
 
@@ -421,19 +467,16 @@ auto stringRule(C collect) {
                         }));
   };
   auto hex = characterIn("0123456789ABCDEFabcdef");
-  auto unicode =
-      map(keepRight(character("u"), zip(zip(zip(hex, hex), hex), hex)), [](auto&& digits) {
-        const std::string_view d[4] = {digits.first.first.first, digits.first.first.second,
-                                       digits.first.second, digits.second};
-        char32_t n = 0;
-        for (std::string_view c : d) {
-          char h = c[0];
-          n = n * 16 + static_cast<char32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
-        }
-        // Surrogates are not combined into pairs: each reads as one underscore.
-        if (n >= 0xD800 && n <= 0xDFFF) return std::optional<StringPiece>(StringPiece{"_"});
-        return std::optional<StringPiece>(StringPiece{{}, n});
-      });
+  // Every hex digit is one ASCII byte: no other character is canonically equivalent to one.
+  auto unicode = map(keepRight(character("u"), exactly<4>(hex)), [](std::string_view digits) {
+    char32_t n = 0;
+    for (char h : digits) {
+      n = n * 16 + static_cast<char32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+    }
+    // Surrogates are not combined into pairs: each reads as one underscore.
+    if (n >= 0xD800 && n <= 0xDFFF) return std::optional<StringPiece>(StringPiece{"_"});
+    return std::optional<StringPiece>(StringPiece{{}, n});
+  });
   // An escape is decided by the character after the backslash, rather than by trying each in
   // turn (the text corpus: 5% of its instructions).
   auto escape = keepRight(

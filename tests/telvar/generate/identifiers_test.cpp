@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -235,6 +238,43 @@ TEST(FormedNames, AWideTypeIsNamedAndWrittenInEveryLanguage) {
       at = out->find(expected(std::to_string(i)), at);
       ASSERT_NE(at, std::string::npos) << static_cast<int>(type) << " member " << i;
     }
+  }
+}
+
+TEST(FormedNames, AWideTypesCollidingNamesAreMadeDistinctInEveryChunk) {
+  // The names' hashes are checked for repeats a share at a time: repeats whose names fall in
+  // the first and the last chunk, and a renamed member that meets another's name, must all be
+  // found.
+  constexpr int kKeys = 20000;
+  if (chunksFor(kKeys, kMembersAChunk) == 1) GTEST_SKIP() << "one processor: no chunks to test";
+  std::string sample = "{";
+  for (int i = 0; i < kKeys; ++i) {
+    sample += (i ? ",\"user_id_" : "\"user_id_") + std::to_string(i) + "\":" + std::to_string(i);
+  }
+  sample += R"(,"userId3":1,"userId19999":2})";
+  const std::vector<std::pair<OutputType, std::regex>> declarations = {
+      {OutputType::swift, std::regex(R"(^\s+let (\w+): Int$)")},
+      {OutputType::kotlin, std::regex(R"(^\s+val (\w+): Long,?$)")},
+      {OutputType::dart, std::regex(R"(^\s+int (\w+);$)")},
+      {OutputType::go, std::regex(R"(^\s+(\w+) +int +`)")},
+  };
+  for (const auto& [type, declaration] : declarations) {
+    Model model =
+        modelFromDocumentText(R"({"id": "6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8", "input": ""})");
+    model.setInput(sample);
+    const std::optional<std::string> out = output(model, type);
+    ASSERT_TRUE(out) << static_cast<int>(type);
+    std::set<std::string> names;
+    std::size_t count = 0;
+    std::istringstream lines(*out);
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch m;
+      if (!std::regex_search(line, m, declaration)) continue;
+      ++count;
+      names.insert(m[1]);
+    }
+    EXPECT_EQ(count, kKeys + 2u) << static_cast<int>(type);
+    EXPECT_EQ(names.size(), count) << static_cast<int>(type);
   }
 }
 

@@ -212,6 +212,20 @@ TEST(JsonGrammar, AStringReadsOnFromItsFirstRunOfPlainCharacters) {
   }
 }
 
+// A string read in pieces is gathered in place up to a length, and on the heap past it: values
+// and keys of every length around that edge read the same.
+TEST(JsonGrammar, AStringOfEscapesReadsTheSameWhateverItsLength) {
+  for (std::size_t length : {0, 1, 13, 14, 15, 16, 230, 236, 237, 238, 239, 240, 241, 500, 5000}) {
+    const std::string run(length, 'a');
+    const std::string q = "\"";
+    SCOPED_TRACE(length);
+    EXPECT_EQ(parse(q + run + R"(\u00e9")"), q + run + "\u00E9" + q + "|");
+    EXPECT_EQ(parse(q + R"(\n)" + run + R"(\t)" + run + q), q + "\n" + run + "\t" + run + q + "|");
+    EXPECT_EQ(parse("{" + q + run + R"(\u4e2d":)" + q + R"(\/)" + run + q + "}"),
+              "{" + q + run + "\u4E2D" + q + ": " + q + "/" + run + q + "}|");
+  }
+}
+
 TEST(JsonGrammar, StringsKeepRawControlCharactersAndAreReadInWholeCharacters) {
   EXPECT_EQ(parse("\"a\tb\nc\r\nd\""), "\"a\tb\nc\r\nd\"|");
   EXPECT_EQ(parse(std::string_view("\"\0\x01\"", 4)), std::string_view("\"\0\x01\"|", 5));

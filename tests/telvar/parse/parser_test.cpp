@@ -243,6 +243,23 @@ TEST(Combinators, RepeatedUntilReadsFirstThenPiecesUpToTheEnd) {
   EXPECT_EQ(run(single, "ab"), "no match");
 }
 
+// The table's shortcut reads what the character rule reads, one at a time, on every input.
+TEST(Combinators, ExactlyReadsThatManyCharactersAsOneText) {
+  auto hex = characterIn("0123456789abcdef");
+  auto four = exactly<4>(hex);
+  auto oneByOne = map(zip(zip(zip(hex, hex), hex), hex), [](auto&& d) {
+    return std::optional<Text>(Text(d.first.first.first.data(), 4));
+  });
+  for (Text input : {"00e9x", "00e9", "00e9\\u", "00e", "00g9", "", "00e9\u00E9", "00e9\u0301",
+                     "004\u0301x", "\u00E9123", "12\r\n34", "1234\r\n", "0\u0301123", "abcdef"}) {
+    EXPECT_EQ(run(four, input), run(oneByOne, input)) << input;
+  }
+  EXPECT_EQ(run(four, "00e9\u00E9"), "00e9|\u00E9");
+  EXPECT_EQ(run(four, "00e9\u0301"), "no match");  // the mark joins the last digit
+  EXPECT_EQ(run(exactly<2>(characterIn("\r\n")), "\r\nx"), "no match");  // CR LF is one
+  EXPECT_EQ(run(exactly<2>(characterIn("\rx")), "\rx\n"), "\rx|\n");
+}
+
 TEST(Combinators, ViewOrTextCopiesOnlyWhenThePiecesAreNotOneRun) {
   auto pieces =
       zeroOrMore(orElse(characterIn("ab"),

@@ -703,6 +703,46 @@ ZeroOrMore<P, C> zeroOrMore(P p, C collect = {}) {
   return {std::move(p), std::move(collect)};
 }
 
+template <Rule P, std::size_t N>
+struct Exactly {
+  using Output = std::string_view;
+  P p;
+  TELVAR_PARSE_INLINE Result<Output> parse(const Input& i) const {
+    // N ASCII bytes followed by another ASCII byte (or by the end) are N characters of their
+    // own unless one is CR, so the usual match is decided by table without reading character
+    // by character (the four hex digits of every `\u` escape: an eighth of the strings corpus).
+    const std::string_view t = i.text;
+    if (t.size() >= N && (t.size() == N || detail::byteAt(t, N) < 0x80)) {
+      const AsciiTable& table = p.singleByteTable();
+      bool all = true;
+      for (std::size_t k = 0; k < N; ++k) {
+        const unsigned b = detail::byteAt(t, k);
+        all = all && b < 0x80 && b != '\r' && table[b];
+      }
+      if (all) return Match<Output>{i.first(N), i.advanced(N)};
+    }
+    return slowParse(i);
+  }
+
+ private:
+  TELVAR_PARSE_NOINLINE Result<Output> slowParse(const Input& i) const {
+    Input rest = i;
+    for (std::size_t k = 0; k < N; ++k) {
+      auto r = p.parse(rest);
+      if (!r) return std::nullopt;
+      rest = r->rest;
+    }
+    return Match<Output>{i.first(i.text.size() - rest.text.size()), rest};
+  }
+};
+
+/// Exactly `N` characters that the one-character rule p matches; the output is their text.
+template <std::size_t N, Rule P>
+requires detail::ReadsOneCharacterByTable<P> && std::same_as<OutputOf<P>, std::string_view>
+    Exactly<P, N> exactly(P p) {
+  return {std::move(p)};
+}
+
 template <Rule F, Rule P, Rule E, class C>
 struct RepeatedUntil {
   using Output = typename C::Output;

@@ -87,6 +87,9 @@ std::size_t decodeUtf8(std::string_view text, int& codePoint) noexcept;
 /// what languages that allow Unicode identifiers accept as a letter.
 [[nodiscard]] bool isUnicodeLetter(int codePoint) noexcept;
 
+/// Writes the UTF-8 form of a scalar value to `out`; returns its length (1 to 4).
+std::size_t encodeUtf8(char32_t codePoint, char out[4]) noexcept;
+
 /// Appends the UTF-8 form of a scalar value.
 void appendUtf8(std::string& out, char32_t codePoint);
 
