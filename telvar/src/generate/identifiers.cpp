@@ -115,107 +115,89 @@ class HashTable {
   explicit HashTable(std::size_t hashes) {
     std::size_t slots = 2;
     while (slots < 2 * hashes) slots *= 2;
-    m_table.assign(slots, 0);
+    m_table.reset(new std::uint64_t[slots]);
+    zeroed(m_table.get(), slots * sizeof(std::uint64_t));
+    m_mask = slots - 1;
   }
   // The table of a wide object outgrows the caches: a hash's slot is fetched a few hashes before
   // it is entered (wide-1000 in Swift: this test took a tenth of the run).
-  void fetch(std::uint64_t hash) const {
-    __builtin_prefetch(&m_table[hash & (m_table.size() - 1)]);
-  }
-  // Whether `hash` was entered before; enters it.
+  void fetch(std::uint64_t hash) const { __builtin_prefetch(&m_table[hash & m_mask]); }
+  // Whether `hash` was entered before; enters it. `Shared`: while other threads enter theirs,
+  // a free slot is claimed by exchange, and a thread that loses the slot reads what the other
+  // entered there.
+  template <bool Shared>
   bool seen(std::uint64_t hash) {
-    const std::size_t mask = m_table.size() - 1;
-    std::size_t slot = hash & mask;
-    while (m_table[slot] != 0 && m_table[slot] != hash) slot = (slot + 1) & mask;
-    if (m_table[slot] == hash) return true;
-    m_table[slot] = hash;
-    return false;
+    for (std::size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
+      if constexpr (Shared) {
+        std::atomic_ref<std::uint64_t> place(m_table[slot]);
+        std::uint64_t held = place.load(std::memory_order_relaxed);
+        if (held == 0 && place.compare_exchange_strong(held, hash, std::memory_order_relaxed)) {
+          return false;
+        }
+        if (held == hash) return true;
+      } else {
+        if (m_table[slot] == hash) return true;
+        if (m_table[slot] == 0) {
+          m_table[slot] = hash;
+          return false;
+        }
+      }
+    }
   }
 
  private:
-  std::vector<std::uint64_t> m_table;  // 0 marks a free slot
+  std::unique_ptr<std::uint64_t[]> m_table;  // 0 marks a free slot
+  std::size_t m_mask = 0;
 };
 
 // How many hashes a fetch runs ahead of their entry.
 constexpr std::size_t kAhead = 16;
 
-// `mayCollide` for a wide type's names, on several threads (wide-1000: 2,000,000 names, a tenth
-// of the calling thread's time in one pass): the chunks hash their names and file each hash by
-// its share, then each share looks for a repeated hash among its own, in a table of its own.
-// Filed so, a share reads only its own hashes: each reading all of them took as long again as
-// the hashing (25 ms of the calling thread at wide-1000).
-template <typename List>
-bool mayCollideInChunks(const List& names, std::size_t chunks,
-                        const std::unordered_set<std::string>& taken,
-                        std::string (*fold)(std::string_view),
-                        bool (*mayRepeat)(std::string_view)) {
-  const std::size_t count = names.size();
-  // A share is the hashes whose high half falls in its range: the tables index by the low bits.
-  const auto shareOf = [&](std::uint64_t hash) { return ((hash >> 32) * chunks) >> 32; };
-  std::vector<std::vector<std::uint64_t>> filed(chunks * chunks);  // chunk * chunks + share
-  std::atomic<bool> collides{false};
-  forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-    // Room for a fair share and a little more, so that most never grow.
-    const std::size_t room = (end - begin) / chunks + (end - begin) / (chunks * 16) + 16;
-    for (std::size_t share = 0; share < chunks; ++share)
-      filed[chunk * chunks + share].reserve(room);
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::string_view name = names[i];
-      if (mayRepeat && mayRepeat(name)) continue;
-      if (isTaken(taken, name)) {
-        collides = true;
-        return;
-      }
-      const std::uint64_t hash = nameHash(name, fold);
-      filed[chunk * chunks + shareOf(hash)].push_back(hash);
-    }
-  });
-  if (collides) return true;
-  forChunks(chunks, chunks, [&](std::size_t share, std::size_t, std::size_t) {
-    std::size_t own = 0;
-    for (std::size_t chunk = 0; chunk < chunks; ++chunk)
-      own += filed[chunk * chunks + share].size();
-    HashTable table(own);
-    for (std::size_t chunk = 0; chunk < chunks && !collides.load(std::memory_order_relaxed);
-         ++chunk) {
-      const std::vector<std::uint64_t>& hashes = filed[chunk * chunks + share];
-      for (std::size_t i = 0; i < hashes.size(); ++i) {
-        if (i + kAhead < hashes.size()) table.fetch(hashes[i + kAhead]);
-        if (table.seen(hashes[i])) {
-          collides = true;
-          return;
-        }
-      }
-    }
-  });
-  return collides;
-}
-
-// Whether some name of `names` may equal another or one of `taken`. Most types have no colliding
-// names: a table of the names' hashes shows that without building a set of the names. Equal
-// hashes may be a collision of the hash alone; the full test decides then.
-template <typename List>
-bool mayCollide(const List& names, const std::unordered_set<std::string>& taken,
-                std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view)) {
-  if (const std::size_t chunks = chunksFor(names.size(), kMembersAChunk); chunks > 1) {
-    return mayCollideInChunks(names, chunks, taken, fold, mayRepeat);
-  }
-  HashTable table(names.size());
+// Whether a name of `names` from `begin` to `end` is one of `taken` or has a hash entered in
+// `table` before; enters the hashes. Stops early once `stop` is set.
+template <bool Shared, typename List>
+bool enteredBefore(const List& names, std::size_t begin, std::size_t end, HashTable& table,
+                   const std::unordered_set<std::string>& taken,
+                   std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view),
+                   const std::atomic<bool>* stop = nullptr) {
   std::uint64_t ahead[kAhead];
   std::size_t count = 0;
-  for (const auto& name : names) {
+  for (std::size_t i = begin; i < end; ++i) {
+    if (stop && stop->load(std::memory_order_relaxed)) return false;
+    const auto& name = names[i];  // a list of strings keeps its strings for the look-up
     if (mayRepeat && mayRepeat(name)) continue;
     if (isTaken(taken, name)) return true;
     const std::uint64_t hash = nameHash(name, fold);
     table.fetch(hash);
     std::uint64_t& place = ahead[count++ % kAhead];
-    if (count > kAhead && table.seen(place)) return true;
+    if (count > kAhead && table.seen<Shared>(place)) return true;
     place = hash;
   }
   for (std::size_t i = count > kAhead ? count - kAhead : 0; i < count; ++i) {
-    if (table.seen(ahead[i % kAhead])) return true;
+    if (table.seen<Shared>(ahead[i % kAhead])) return true;
   }
   return false;
+}
+
+// Whether some name of `names` may equal another or one of `taken`. Most types have no colliding
+// names: a table of the names' hashes shows that without building a set of the names. Equal
+// hashes may be a collision of the hash alone; the full test decides then. A wide type's names
+// (wide-1000: 2,000,000) are hashed and entered on several threads, into the one table.
+template <typename List>
+bool mayCollide(const List& names, const std::unordered_set<std::string>& taken,
+                std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view)) {
+  HashTable table(names.size());
+  const std::size_t chunks = chunksFor(names.size(), kMembersAChunk);
+  if (chunks == 1) {
+    return enteredBefore<false>(names, 0, names.size(), table, taken, fold, mayRepeat);
+  }
+  std::atomic<bool> collides{false};
+  forChunks(names.size(), chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
+    if (enteredBefore<true>(names, begin, end, table, taken, fold, mayRepeat, &collides)) {
+      collides = true;
+    }
+  });
+  return collides;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -344,6 +345,22 @@ void writeInOrder(std::size_t count, std::size_t chunkSize, std::size_t workers,
     slot.turn.store(turnOf(chunk + slotCount), std::memory_order_release);
     slot.turn.notify_all();
   }
+}
+
+void zeroed(void* block, std::size_t bytes) noexcept {
+  auto* at = static_cast<unsigned char*>(block);
+  if (bytes >= kZeroedOnThreads) {
+    try {
+      forChunks(bytes, chunksFor(bytes, kZeroedAThread),
+                [at](std::size_t, std::size_t begin, std::size_t end) {
+                  std::memset(at + begin, 0, end - begin);
+                });
+      return;
+    } catch (...) {
+      // No memory to set the threads up with: zeroed here instead.
+    }
+  }
+  std::memset(at, 0, bytes);
 }
 
 }  // namespace telvar

@@ -27,34 +27,8 @@ constexpr std::uint64_t slotOf(std::size_t entry, std::uint32_t hash) {
   return (std::uint64_t{hash} << 32) | static_cast<std::uint32_t>(entry + 1);
 }
 
-// Storage of 4 MB or more is zeroed on several threads as soon as it is allocated, a share of at
-// least one huge page (2 MB) to a thread. Memory a process takes afresh costs a page fault per
-// page the first time it is written; on the virtual machines we measure on, memory the host has
-// taken back meanwhile costs about a millisecond a megabyte more (a second run straight after
-// another does not pay it). Wide records grow a fold of 64 MB of members and a table of 32 MB:
-// zeroing blocks from 8 MB on took wide-1000 from 0.61 to 0.52 s (Swift), and from 4 MB on
-// wide-100 from 0.124 to 0.103 s (Dart; medians of 6-8 runs, each after 2.5 s idle).
-constexpr std::size_t kZeroedAThread = std::size_t{2} << 20;
-constexpr std::size_t kZeroedOnThreads = 2 * kZeroedAThread;
-
 // The slots of a look-up table moved to its larger one by a thread.
 constexpr std::size_t kSlotsAChunk = std::size_t{1} << 17;
-
-void zeroed(void* block, std::size_t bytes) noexcept {
-  auto* at = static_cast<unsigned char*>(block);
-  if (bytes >= kZeroedOnThreads) {
-    try {
-      forChunks(bytes, chunksFor(bytes, kZeroedAThread),
-                [at](std::size_t, std::size_t begin, std::size_t end) {
-                  std::memset(at + begin, 0, end - begin);
-                });
-      return;
-    } catch (...) {
-      // No memory to set the threads up with: zeroed here instead.
-    }
-  }
-  std::memset(at, 0, bytes);
-}
 
 std::unique_ptr<std::uint64_t[]> zeroedSlots(std::size_t count) {
   std::unique_ptr<std::uint64_t[]> slots(new std::uint64_t[count]);
@@ -149,7 +123,7 @@ void ValueMap::reallocate(std::size_t capacity) {
   if (capacity > kExternal - 1) throw std::length_error("an object has too many members");
   auto* storage =
       capacity ? static_cast<Member*>(::operator new(capacity * sizeof(Member))) : nullptr;
-  // Only for its pages: see `kZeroedAThread`.
+  // Only for its pages: see `zeroed`.
   if (capacity * sizeof(Member) >= kZeroedOnThreads) zeroed(storage, capacity * sizeof(Member));
   for (std::uint32_t i = 0; i < m_size; ++i) {
     new (storage + i) Member(std::move(m_data[i]));
