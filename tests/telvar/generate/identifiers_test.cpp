@@ -75,6 +75,29 @@ TEST(DistinctNames, LaterEqualNamesAreNumberedAroundNamesTakenAnywhere) {
             (NameList{"_", "_", "a", "a2"}));
 }
 
+TEST(DistinctNames, AWideListFindsARepeatThatTwoThreadsEnterAtOnce) {
+  // The same name at the same place in two chunks: the two threads enter its hash at about the
+  // same moment, and one of them must see the other's.
+  constexpr std::size_t kCount = 40000;
+  const std::size_t chunks = chunksFor(kCount, kMembersAChunk);
+  if (chunks == 1) GTEST_SKIP() << "one processor: no chunks to test";
+  const std::size_t second = chunkBegin(kCount, chunks, 1);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < kCount; ++i) names.push_back("n" + std::to_string(i));
+  for (const std::size_t j : {std::size_t{0}, second / 2, second - 1}) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<std::string> repeated = names;
+      repeated[second + j] = names[j];
+      NameList list;
+      for (const std::string& name : repeated) list.push_back(name);
+      const NameList distinct = distinctNames(list, NumberStyle::appended);
+      ASSERT_EQ(distinct[second + j], names[j] + "2") << j << " in round " << round;
+      const std::vector<std::string> strings = distinctNames(repeated, NumberStyle::appended);
+      ASSERT_EQ(strings[second + j], names[j] + "2") << j << " in round " << round;
+    }
+  }
+}
+
 TEST(DistinctNames, AWideListFindsItsOneRepeatWhereverItStands) {
   // Thousands of names fill the table the repeats are found in far enough to wrap around it; a
   // wide type's (tens of thousands) are checked a chunk a thread.
@@ -242,9 +265,8 @@ TEST(FormedNames, AWideTypeIsNamedAndWrittenInEveryLanguage) {
 }
 
 TEST(FormedNames, AWideTypesCollidingNamesAreMadeDistinctInEveryChunk) {
-  // The names' hashes are checked for repeats a share at a time: repeats whose names fall in
-  // the first and the last chunk, and a renamed member that meets another's name, must all be
-  // found.
+  // Every chunk enters its names' hashes into one table: repeats whose names fall in the first
+  // and the last chunk, and a renamed member that meets another's name, must all be found.
   constexpr int kKeys = 20000;
   if (chunksFor(kKeys, kMembersAChunk) == 1) GTEST_SKIP() << "one processor: no chunks to test";
   std::string sample = "{";

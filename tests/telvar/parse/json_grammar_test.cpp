@@ -215,7 +215,8 @@ TEST(JsonGrammar, AStringReadsOnFromItsFirstRunOfPlainCharacters) {
 // A string read in pieces is gathered in place up to a length, and on the heap past it: values
 // and keys of every length around that edge read the same.
 TEST(JsonGrammar, AStringOfEscapesReadsTheSameWhateverItsLength) {
-  for (std::size_t length : {0, 1, 13, 14, 15, 16, 230, 236, 237, 238, 239, 240, 241, 500, 5000}) {
+  for (std::size_t length :
+       {0, 1, 13, 14, 15, 16, 119, 120, 230, 236, 237, 238, 239, 240, 241, 500, 5000}) {
     const std::string run(length, 'a');
     const std::string q = "\"";
     SCOPED_TRACE(length);

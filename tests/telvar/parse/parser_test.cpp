@@ -258,6 +258,11 @@ TEST(Combinators, ExactlyReadsThatManyCharactersAsOneText) {
   EXPECT_EQ(run(four, "00e9\u0301"), "no match");  // the mark joins the last digit
   EXPECT_EQ(run(exactly<2>(characterIn("\r\n")), "\r\nx"), "no match");  // CR LF is one
   EXPECT_EQ(run(exactly<2>(characterIn("\rx")), "\rx\n"), "\rx|\n");
+  EXPECT_EQ(run(exactly<2>(characterIn("x\r")), "x\r"), "x\r|");
+  // A mark prepended to what follows it does not join the last character.
+  EXPECT_EQ(run(four, "1234\u0600"), "1234|\u0600");
+  // A character of several bytes is read whole (the Kelvin sign is canonically "K").
+  EXPECT_EQ(run(exactly<2>(characterIn("Kx")), "\u212Ax!"), "\u212Ax|!");
 }
 
 TEST(Combinators, ViewOrTextCopiesOnlyWhenThePiecesAreNotOneRun) {
