@@ -620,18 +620,24 @@ struct ZeroOrMore {
       }
       return scan(i);
     } else {
-      typename detail::StateOf<C>::type out = collect.start();
-      Input rest = i;
-      while (auto r = p.parse(rest)) {
-        detail::checkConsumed(rest, r->rest);
-        collect.add(out, std::move(r->output));
-        rest = r->rest;
-      }
-      return Match<Output>{detail::finish(collect, std::move(out)), rest};
+      return loop(i);
     }
   }
 
  private:
+  // Out of line, so that a rule holding a repetition (with its gathering state) stays small
+  // enough to be inlined where it is used.
+  TELVAR_PARSE_NOINLINE Result<Output> loop(const Input& i) const {
+    typename detail::StateOf<C>::type out = collect.start();
+    Input rest = i;
+    while (auto r = p.parse(rest)) {
+      detail::checkConsumed(rest, r->rest);
+      collect.add(out, std::move(r->output));
+      rest = r->rest;
+    }
+    return Match<Output>{detail::finish(collect, std::move(out)), rest};
+  }
+
   // Bulk path for one-character rules: an ASCII byte followed by another ASCII byte (or by the
   // end) is a character of its own, except carriage return before line feed, so runs of such
   // bytes are decided by table and collected as one piece. Every other character (non-ASCII, an
