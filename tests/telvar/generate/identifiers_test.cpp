@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -227,16 +229,28 @@ TEST(FormedNames, AFormThatFailsOnOneMemberFailsTheWholeListOnceEveryChunkIsDone
   EXPECT_EQ(formed.load(), 45000u);
 }
 
+// An object of `keys` members "user_id_0" to "user_id_<keys - 1>", then the members `more`.
+std::string wideSample(int keys, std::string_view more = "") {
+  std::string sample = "{";
+  for (int i = 0; i < keys; ++i) {
+    sample += (i ? ",\"user_id_" : "\"user_id_") + std::to_string(i) + "\":" + std::to_string(i);
+  }
+  return sample + std::string(more) + "}";
+}
+
+std::optional<std::string> outputOf(const std::string& sample, OutputType type) {
+  Model model =
+      modelFromDocumentText(R"({"id": "6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8", "input": ""})");
+  model.setInput(sample);
+  return output(model, type);
+}
+
 TEST(FormedNames, AWideTypeIsNamedAndWrittenInEveryLanguage) {
   // Wide enough that its names are formed a chunk a thread (run under ThreadSanitizer too); each
   // name must still stand with its own key.
   constexpr int kKeys = 20000;
   if (chunksFor(kKeys, kMembersAChunk) == 1) GTEST_SKIP() << "one processor: no chunks to test";
-  std::string sample = "{";
-  for (int i = 0; i < kKeys; ++i) {
-    sample += (i ? ",\"user_id_" : "\"user_id_") + std::to_string(i) + "\":" + std::to_string(i);
-  }
-  sample += "}";
+  const std::string sample = wideSample(kKeys);
   const std::vector<std::pair<OutputType, std::function<std::string(const std::string&)>>> forms = {
       {OutputType::swift,
        [](const std::string& i) { return "case userId" + i + " = \"user_id_" + i + '"'; }},
@@ -251,10 +265,7 @@ TEST(FormedNames, AWideTypeIsNamedAndWrittenInEveryLanguage) {
       {OutputType::schema, [](const std::string& i) { return "\"user_id_" + i + "\": {"; }},
   };
   for (const auto& [type, expected] : forms) {
-    Model model =
-        modelFromDocumentText(R"({"id": "6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8", "input": ""})");
-    model.setInput(sample);
-    const std::optional<std::string> out = output(model, type);
+    const std::optional<std::string> out = outputOf(sample, type);
     ASSERT_TRUE(out) << static_cast<int>(type);
     std::size_t at = 0;
     for (int i = 0; i < kKeys; ++i) {
@@ -269,11 +280,7 @@ TEST(FormedNames, AWideTypesCollidingNamesAreMadeDistinctInEveryChunk) {
   // and the last chunk, and a renamed member that meets another's name, must all be found.
   constexpr int kKeys = 20000;
   if (chunksFor(kKeys, kMembersAChunk) == 1) GTEST_SKIP() << "one processor: no chunks to test";
-  std::string sample = "{";
-  for (int i = 0; i < kKeys; ++i) {
-    sample += (i ? ",\"user_id_" : "\"user_id_") + std::to_string(i) + "\":" + std::to_string(i);
-  }
-  sample += R"(,"userId3":1,"userId19999":2})";
+  const std::string sample = wideSample(kKeys, R"(,"userId3":1,"userId19999":2)");
   const std::vector<std::pair<OutputType, std::regex>> declarations = {
       {OutputType::swift, std::regex(R"(^\s+let (\w+): Int$)")},
       {OutputType::kotlin, std::regex(R"(^\s+val (\w+): Long,?$)")},
@@ -281,10 +288,7 @@ TEST(FormedNames, AWideTypesCollidingNamesAreMadeDistinctInEveryChunk) {
       {OutputType::go, std::regex(R"(^\s+(\w+) +int +`)")},
   };
   for (const auto& [type, declaration] : declarations) {
-    Model model =
-        modelFromDocumentText(R"({"id": "6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8", "input": ""})");
-    model.setInput(sample);
-    const std::optional<std::string> out = output(model, type);
+    const std::optional<std::string> out = outputOf(sample, type);
     ASSERT_TRUE(out) << static_cast<int>(type);
     std::set<std::string> names;
     std::size_t count = 0;
