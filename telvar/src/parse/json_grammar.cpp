@@ -28,71 +28,59 @@ struct StringPiece {
   char32_t codePoint = 0;
 };
 
-// Gathers the runs and escapes of a string that is not one run of the input. Runs that follow
-// each other in the input are joined as one view and copied once. The text is gathered in place
-// up to a length most such strings stay within: a heap text made and let go for each was a
-// fourteenth of the strings corpus.
+// The text of a string that is not one run of the input, gathered in place up to a length most
+// such strings stay within: a heap text made and let go for each was a fourteenth of the strings
+// corpus.
+class InPlaceText {
+ public:
+  InPlaceText() noexcept {}  // NOLINT: the places at hand stay raw
+  InPlaceText(const InPlaceText&) = delete;
+  InPlaceText& operator=(const InPlaceText&) = delete;
+
+  void append(std::string_view piece) {
+    if (!m_spilled && m_size + piece.size() <= kInPlace) {
+      if (!piece.empty()) std::memcpy(m_places + m_size, piece.data(), piece.size());
+      m_size += piece.size();
+      return;
+    }
+    if (!m_spilled) m_heap.assign(m_places, m_size);
+    m_spilled = true;
+    m_heap.append(piece);
+  }
+  [[nodiscard]] bool empty() const noexcept { return m_size == 0 && !m_spilled; }
+  [[nodiscard]] std::string_view view() const noexcept {
+    return m_spilled ? std::string_view(m_heap) : std::string_view(m_places, m_size);
+  }
+
+ private:
+  static constexpr std::size_t kInPlace = 240;
+  std::size_t m_size = 0;
+  bool m_spilled = false;
+  std::string m_heap;
+  char m_places[kInPlace];
+};
+
+// Gathers the runs and escapes of a string, runs that follow each other joined.
 struct CollectPieces {
-  class State {
-   public:
-    State() noexcept {}  // NOLINT: the places at hand stay raw
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-
-    void add(std::string_view piece) {
-      if (m_pending.data() + m_pending.size() == piece.data()) {
-        m_pending = std::string_view(m_pending.data(), m_pending.size() + piece.size());
-        return;
-      }
-      flush();
-      m_pending = piece;
-    }
-    void add(char32_t codePoint) {
-      flush();
-      char bytes[4];
-      append({bytes, encodeUtf8(codePoint, bytes)});
-    }
-    /// The whole text, valid until the state changes or goes.
-    std::string_view text() {
-      if (m_size == 0 && !m_spilled) return m_pending;
-      flush();
-      return m_spilled ? std::string_view(m_heap) : std::string_view(m_places, m_size);
-    }
-
-   private:
-    static constexpr std::size_t kInPlace = 240;
-    void flush() {
-      append(m_pending);
-      m_pending = {};
-    }
-    void append(std::string_view piece) {
-      if (!m_spilled && m_size + piece.size() <= kInPlace) {
-        if (!piece.empty()) std::memcpy(m_places + m_size, piece.data(), piece.size());
-        m_size += piece.size();
-        return;
-      }
-      if (!m_spilled) m_heap.assign(m_places, m_size);
-      m_spilled = true;
-      m_heap.append(piece);
-    }
-
-    std::string_view m_pending;
-    std::size_t m_size = 0;
-    bool m_spilled = false;
-    std::string m_heap;
-    char m_places[kInPlace];
-  };
-
+  using State = JoinedText<InPlaceText>;
   State start() const { return {}; }
   void add(State& s, StringPiece piece) const {
     if (!piece.text.empty()) {
       s.add(piece.text);
     } else {
-      s.add(piece.codePoint);
+      s.flush();
+      char bytes[4];
+      s.text.append({bytes, encodeUtf8(piece.codePoint, bytes)});
     }
   }
   void add(State& s, std::string_view run) const { s.add(run); }
   void addRun(State& s, std::string_view run) const { s.add(run); }
+  /// The whole text, valid while `s` lives.
+  static std::string_view text(State& s) {
+    if (s.onlyPending()) return s.pending;
+    s.flush();
+    return s.text.view();
+  }
 };
 
 // The runs and escapes of a string value, made into the value: text gathered from several is
@@ -100,7 +88,7 @@ struct CollectPieces {
 // corpora: 2 to 3% of their instructions).
 struct CollectStringValue : CollectPieces {
   using Output = Value;
-  Output finish(State&& s) const { return Value::string(s.text()); }
+  Output finish(State&& s) const { return Value::string(text(s)); }
   Output single(std::string_view run) const { return Value::string(run); }
 };
 
@@ -108,7 +96,7 @@ struct CollectStringValue : CollectPieces {
 // (the optional corpus: 3% of its instructions).
 struct CollectKey : CollectPieces {
   using Output = Key;
-  Output finish(State&& s) const { return Key(s.text()); }
+  Output finish(State&& s) const { return Key(text(s)); }
   Output single(std::string_view run) const { return Key(run); }
 };
 

@@ -502,31 +502,39 @@ struct CollectCount {
   void addRun(Output& out, std::string_view run) const { out += run.size(); }
 };
 
-/// Concatenates text outputs. Pieces that follow each other in the input (the usual case: views
-/// of consecutive characters) are joined as one view and copied once.
-struct CollectText {
-  using Output = std::string;
-  struct State {
-    std::string text;
-    std::string_view pending;
-    void flush() {
-      text.append(pending);
-      pending = {};
-    }
-  };
-  State start() const { return {}; }
-  void add(State& s, std::string_view piece) const {
-    if (s.pending.data() + s.pending.size() == piece.data()) {
-      s.pending = std::string_view(s.pending.data(), s.pending.size() + piece.size());
+/// Text gathered from pieces: pieces that follow each other in the input (the usual case: views
+/// of consecutive characters) are joined as one view and copied once into `Text`, which has
+/// `append(std::string_view)` and `empty()`.
+template <class Text>
+struct JoinedText {
+  Text text;
+  std::string_view pending;
+  void add(std::string_view piece) {
+    if (pending.data() + pending.size() == piece.data()) {
+      pending = std::string_view(pending.data(), pending.size() + piece.size());
       return;
     }
-    s.flush();
-    s.pending = piece;
+    flush();
+    pending = piece;
   }
+  void flush() {
+    text.append(pending);
+    pending = {};
+  }
+  /// Whether the whole is the pending run: all that was flushed was empty.
+  [[nodiscard]] bool onlyPending() const { return text.empty(); }
+};
+
+/// Concatenates text outputs, joining pieces that follow each other in the input.
+struct CollectText {
+  using Output = std::string;
+  using State = JoinedText<std::string>;
+  State start() const { return {}; }
+  void add(State& s, std::string_view piece) const { s.add(piece); }
   /// A run of characters is one piece of text.
   void addRun(State& s, std::string_view run) const { add(s, run); }
   Output finish(State&& s) const {
-    if (s.text.empty()) return std::string(s.pending);
+    if (s.onlyPending()) return std::string(s.pending);
     s.flush();
     return std::move(s.text);
   }
@@ -554,11 +562,10 @@ struct CollectViewOrText {
   using Output = ViewOrText;
   using State = CollectText::State;
   State start() const { return {}; }
-  void add(State& s, std::string_view piece) const { CollectText{}.add(s, piece); }
+  void add(State& s, std::string_view piece) const { s.add(piece); }
   void addRun(State& s, std::string_view run) const { add(s, run); }
   Output finish(State&& s) const {
-    // An empty text means that all that was flushed was empty: the pending run is the whole.
-    if (s.text.empty()) return ViewOrText(s.pending);
+    if (s.onlyPending()) return ViewOrText(s.pending);
     s.flush();
     return ViewOrText(std::move(s.text));
   }
