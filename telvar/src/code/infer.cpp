@@ -125,6 +125,12 @@ class Inferrer {
       firstOf[chunk + 1] = members;
     });
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) firstOf[chunk + 1] += firstOf[chunk];
+    // The storage's pages are taken on several threads before the calling thread fills it (see
+    // `zeroed`): wide-1000's 64 MB took a twentieth of the calling thread's time page by page.
+    if (properties.empty()) {
+      properties.reserve(firstOf[chunks]);
+      zeroed(properties.data(), properties.capacity() * sizeof(Property));
+    }
     properties.resize(firstOf[chunks],
                       Property{MemberPath(), PropertyType::optional(std::nullopt)});
     forChunks(keys.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {

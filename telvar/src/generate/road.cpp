@@ -1,6 +1,7 @@
 #include "telvar/generate/road.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -216,12 +217,14 @@ struct Level {
   const Object* object;
   const PropertyType* single;
   std::size_t next = 0;
+  std::size_t end = SIZE_MAX;  // the properties walked end here (a chunk of a wide object's)
 };
 
 const PropertyType* nextChild(Level& level) {
   if (level.object) {
     const auto& properties = level.object->properties;
-    return level.next < properties.size() ? &properties[level.next++].type : nullptr;
+    return level.next < std::min(level.end, properties.size()) ? &properties[level.next++].type
+                                                               : nullptr;
   }
   return level.next++ == 0 ? level.single : nullptr;
 }
@@ -237,26 +240,10 @@ std::optional<Level> levelOf(const PropertyType* owner, bool ownerDeclares,
   return std::nullopt;
 }
 
-// The types of the nested values, in the order of the value walks.
-std::vector<const PropertyType*> nestedTypes(const Code& rootCode, Order order) {
-  std::vector<const PropertyType*> listed;
-  std::vector<Level> stack;
-  switch (rootCode.kind()) {
-    case Code::Kind::object:
-      stack.push_back({nullptr, false, &rootCode.objectValue(), nullptr});
-      break;
-    case Code::Kind::dictionary:
-      stack.push_back({nullptr, false, nullptr, &rootCode.dictionaryValue().propertyType});
-      break;
-    case Code::Kind::propertyType:
-      if (auto level =
-              levelOf(nullptr, false, rootCode.propertyTypeValue().innermost(kAsValuesWalk))) {
-        stack.push_back(*level);
-      }
-      break;
-    case Code::Kind::property:  // never inferred
-      break;
-  }
+// The walk from `root` (its own properties from `root.next` to `root.end` alone, where it is an
+// object), listing the types it meets in `listed`.
+void walkFrom(const Level& root, Order order, std::vector<const PropertyType*>& listed) {
+  std::vector<Level> stack{root};
   const bool parentFirst = order == Order::parentFirst;
   while (!stack.empty()) {
     if (const PropertyType* child = nextChild(stack.back())) {
@@ -273,6 +260,39 @@ std::vector<const PropertyType*> nestedTypes(const Code& rootCode, Order order) 
     stack.pop_back();
     if (done.ownerDeclares && !parentFirst) listed.push_back(done.owner);
   }
+}
+
+// The types of the nested values, in the order of the value walks.
+std::vector<const PropertyType*> nestedTypes(const Code& rootCode, Order order) {
+  std::optional<Level> root;
+  switch (rootCode.kind()) {
+    case Code::Kind::object:
+      root = Level{nullptr, false, &rootCode.objectValue(), nullptr};
+      break;
+    case Code::Kind::dictionary:
+      root = Level{nullptr, false, nullptr, &rootCode.dictionaryValue().propertyType};
+      break;
+    case Code::Kind::propertyType:
+      root = levelOf(nullptr, false, rootCode.propertyTypeValue().innermost(kAsValuesWalk));
+      break;
+    case Code::Kind::property:  // never inferred
+      break;
+  }
+  std::vector<const PropertyType*> listed;
+  if (!root) return listed;
+  // In chunks on several threads, as the value walk (`nestedValuesParentFirst`).
+  const std::size_t properties = root->object ? root->object->properties.size() : 0;
+  if (const std::size_t chunks = chunksFor(properties, kMembersAChunk); chunks > 1) {
+    return joinedFromChunks<const PropertyType*>(
+        properties, chunks,
+        [&](std::size_t begin, std::size_t end, std::vector<const PropertyType*>& part) {
+          Level chunk = *root;
+          chunk.next = begin;
+          chunk.end = end;
+          walkFrom(chunk, order, part);
+        });
+  }
+  walkFrom(*root, order, listed);
   return listed;
 }
 

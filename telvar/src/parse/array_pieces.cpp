@@ -356,7 +356,7 @@ std::size_t readInPieces(std::string_view rest, const PieceReader& read,
     std::size_t end = 0;
     std::vector<Value>* values = pieces->take(k, end);
     if (!values) break;
-    collect(*values);
+    collect(*values, end);
     at = end;
     pieces->collected(k);
   }

@@ -159,7 +159,7 @@ struct CollectElements {
   void add(State& s, Value&& element) const { s.push(std::move(element)); }
   /// What the worker that read some of the elements does with them: nothing here.
   void prepareOnWorker(std::vector<Value>&) const {}
-  void addPiece(State& s, std::vector<Value>& piece) const {
+  void addPiece(State& s, std::vector<Value>& piece, std::size_t, std::size_t) const {
     for (Value& element : piece) s.push(std::move(element));
   }
   Output finish(State&& s) const { return Value::arrayMoving(s.elements()); }
@@ -678,15 +678,39 @@ struct MergeElements {
     elements.push_back(std::move(fold));
   }
   // Pieces come after the first element: their fold is merged where it gives the same as their
-  // elements, else the elements are merged from where they lie.
-  void addPiece(State& s, std::vector<Value>& piece) const {
+  // elements, else the elements are merged from where they lie. `read` bytes of the array's
+  // `text` bytes (to the end of the document) are read once this piece is.
+  void addPiece(State& s, std::vector<Value>& piece, std::size_t read, std::size_t text) const {
     const Value& fold = piece.back();
     if (!fold.is(Kind::empty) && mergesAsItsElements(s.merged, fold)) {
       s.merged = mergedInto(std::move(s.merged), fold);
-      return;
+    } else {
+      for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+        s.merged = mergedInto(std::move(s.merged), piece[i]);
+      }
     }
-    for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
-      s.merged = mergedInto(std::move(s.merged), piece[i]);
+    sizeForTheRest(s.merged, read, text);
+  }
+  // Records with keys of their own (wide records) grow the fold with the text. Once the fold is
+  // large, its members and look-up table are sized for the whole text at the rate so far, in one
+  // step where doubling took several, each copying the members and moving the table (wide-1000
+  // came out a tenth slower). Samples whose records share their keys never grow the fold this
+  // large. Should the fold outgrow the guess, it doubles again; a guess too high (records that
+  // stop adding keys, much text after the array) costs the room it takes, at most that of one
+  // member for every five bytes of the text, and one the memory cannot hold is not taken.
+  static void sizeForTheRest(Value& merged, std::size_t read, std::size_t text) {
+    constexpr std::size_t kSizedFrom = std::size_t{1} << 15;
+    Value::Object* object = merged.is(Kind::object) ? merged.uniqueObject() : nullptr;
+    if (!object || read == 0 || object->dictionary.size() < kSizedFrom) return;
+    ValueMap& members = object->dictionary;
+    const double expected =
+        static_cast<double>(members.size()) * static_cast<double>(text) / static_cast<double>(read);
+    // Below 2^32 members, as many as a map holds.
+    if (expected < 2 * static_cast<double>(members.capacity()) || expected >= 4e9) return;
+    try {
+      members.reserve(static_cast<std::size_t>(expected));
+    } catch (const std::bad_alloc&) {
+      // The fold goes on growing as it did.
     }
   }
   Output finish(State&& s) const {
@@ -714,6 +738,7 @@ struct ElementsInPieces {
       if (!large && i.text.size() - rest.text.size() >= telvar::detail::kInPiecesFrom) {
         large = true;
         const std::ptrdiff_t depth = rest.depth;
+        const std::size_t before = i.text.size() - rest.text.size();
         rest = rest.advanced(telvar::detail::readInPieces(
             rest.text,
             [this, depth](std::string_view piece) {
@@ -721,7 +746,9 @@ struct ElementsInPieces {
               if (elements) collect.prepareOnWorker(*elements);
               return elements;
             },
-            [&](std::vector<Value>& piece) { collect.addPiece(state, piece); }));
+            [&](std::vector<Value>& piece, std::size_t end) {
+              collect.addPiece(state, piece, before + end, i.text.size());
+            }));
       }
       const auto separator = commaParser().parse(rest);
       if (!separator) break;

@@ -139,24 +139,29 @@ Value mergedObjects(const Value::Object& a, const Value::Object& b) {
   std::vector<Added> added;
   const bool hashed = members.hashed();
   const std::span<const ValueMap::Member> entries = b.dictionary.entries();
-  // A's table outgrows the caches: each key's slot is fetched a few keys before it is looked up
-  // (wide-1000: the look-ups were a sixth of the calling thread's time). `ahead` holds the hashes
-  // of the keys from the current one on.
-  constexpr std::size_t kAhead = 16;
-  std::uint32_t ahead[kAhead] = {};
-  const auto fetch = [&](std::size_t i) {
-    ahead[i % kAhead] = ValueMap::hashOf(entries[i].first);
-    members.prefetch(ahead[i % kAhead]);
-  };
+  // A wide record's own table holds its keys' hashes already (hashing them again was a twentieth
+  // of the calling thread's time on 1,000 wide records); a small record's keys are hashed here.
+  std::vector<std::uint32_t> hashes;
   if (hashed) {
-    for (std::size_t i = 0; i < std::min(kAhead, entries.size()); ++i) fetch(i);
+    hashes = b.dictionary.hashes();
+    if (hashes.empty()) {
+      hashes.reserve(entries.size());
+      for (const ValueMap::Member& member : entries)
+        hashes.push_back(ValueMap::hashOf(member.first));
+    }
+  }
+  // A's table outgrows the caches: each key's slot is fetched a few keys before it is looked up
+  // (wide-1000: the look-ups were a sixth of the calling thread's time).
+  constexpr std::size_t kAhead = 16;
+  if (hashed) {
+    for (std::size_t i = 0; i < std::min(kAhead, entries.size()); ++i) members.prefetch(hashes[i]);
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const ValueMap::Member& theirs = entries[i];
     std::uint32_t hash = 0;
     if (hashed) {
-      hash = ahead[i % kAhead];
-      if (i + kAhead < entries.size()) fetch(i + kAhead);
+      hash = hashes[i];
+      if (i + kAhead < entries.size()) members.prefetch(hashes[i + kAhead]);
     }
     const std::ptrdiff_t at =
         hashed ? members.position(theirs.first, hash) : members.position(theirs.first);

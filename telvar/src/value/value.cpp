@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
@@ -136,6 +137,10 @@ void ValueMap::reallocate(std::size_t capacity) {
 
 void ValueMap::reserve(std::size_t n) {
   if (m_capacity == kExternal || n > m_capacity) reallocate(std::max<std::size_t>(n, m_size));
+  if (!m_slots) return;
+  std::size_t count = slotCount();
+  while (count < n * 2) count *= 2;
+  if (count > slotCount()) growIndex(count);
 }
 
 void ValueMap::adopt(Member* storage, std::span<Member> members) {
@@ -200,11 +205,11 @@ void ValueMap::rebuildIndex() {
   for (std::size_t i = 0; i < m_size; ++i) indexInsert(i, hashKey(m_data[i].first));
 }
 
-void ValueMap::growIndex() {
-  const std::unique_ptr<std::uint64_t[]> old = std::move(m_slots);
+void ValueMap::growIndex(std::size_t count) {
+  std::unique_ptr<std::uint64_t[]> grown = zeroedSlots(count + 1);  // first: it may throw
+  const std::unique_ptr<std::uint64_t[]> old = std::exchange(m_slots, std::move(grown));
   const std::size_t oldCount = old[0];
-  m_slots = zeroedSlots(oldCount * 2 + 1);
-  m_slots[0] = oldCount * 2;
+  m_slots[0] = count;
   // The old slots hold the hashes of the entries they name: no key is hashed again.
   const std::size_t chunks = chunksFor(oldCount, kSlotsAChunk);
   if (chunks == 1) {
@@ -218,7 +223,7 @@ void ValueMap::growIndex() {
   // A wide fold's table is moved on several threads (wide-1000: 4,000,000 moves, a twentieth of
   // the calling thread's time): each claims its free slot by exchange. Which of two colliding
   // entries comes first in the probe does not matter to a look-up.
-  const std::size_t mask = oldCount * 2 - 1;
+  const std::size_t mask = count - 1;
   std::uint64_t* slots = m_slots.get() + 1;
   forChunks(oldCount, chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin + 1; i <= end; ++i) {
@@ -267,6 +272,17 @@ void ValueMap::appendAbsent(Key key, Value value) {
 
 std::uint32_t ValueMap::hashOf(std::string_view key) { return hashKey(key); }
 
+std::vector<std::uint32_t> ValueMap::hashes() const {
+  std::vector<std::uint32_t> out;
+  if (!m_slots) return out;
+  out.resize(m_size);
+  for (std::size_t i = 1; i <= slotCount(); ++i) {
+    const std::uint64_t s = m_slots[i];
+    if (static_cast<std::uint32_t>(s) != 0) out[static_cast<std::uint32_t>(s) - 1] = s >> 32;
+  }
+  return out;
+}
+
 void ValueMap::appendAbsent(Key key, Value value, std::uint32_t hash) {
   appendHashed(std::move(key), std::move(value), hash);
 }
@@ -284,7 +300,7 @@ void ValueMap::appendHashed(Key key, Value value, std::uint32_t hash) {
     return;
   }
   // The table names every member but the new one.
-  if (slotCount() < std::size_t{m_size} * 2) growIndex();
+  if (slotCount() < std::size_t{m_size} * 2) growIndex(slotCount() * 2);
   indexInsert(m_size - 1, hash);
 }
 

@@ -94,8 +94,9 @@ TEST_P(Golden, GeneratesTheExpectedFile) {
 
 // A sample wide enough that its members are refined and written on several threads (run under
 // ThreadSanitizer too): a value of every kind (dates of both kinds among them), keys that read as
-// names and keys that do not, and nested objects only at the ends, so that a run of plain members
-// longer than a thread's share resumes after one.
+// names and keys that do not, and nested objects at the ends and one in the middle, each after a
+// run of plain members longer than a thread's share, so that the walks that list nested types in
+// chunks meet them in several chunks.
 std::string wideSample() {
   static const char* const kValues[] = {"1",
                                         "\"text\"",
@@ -116,6 +117,8 @@ std::string wideSample() {
         i % 3 == 0 ? "\"m" + std::to_string(i) + "\": " : "\"member_" + std::to_string(i) + "\": ";
     if (i == 1 || i == kMembers - 1) {
       sample += "{\"inner\": 1}";
+    } else if (i == kMembers / 2) {
+      sample += "[{\"middle\": {\"deeper\": [true]}}]";
     } else if (i == kMembers - 3) {
       sample += "[{\"a\": 1}]";
     } else {

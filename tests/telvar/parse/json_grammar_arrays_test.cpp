@@ -231,5 +231,42 @@ TEST(LargeJsonArrays, MergeAsTheirElementsOneByOne) {
                                       "records in an object");
 }
 
+// Records of keys of their own (wide records), some keys shared and one spelled two ways: the
+// fold grows past the size from which it is sized for the rest of the text at once, a guess that
+// overshoots where much text follows the array.
+TEST(LargeJsonArrays, RecordsOfKeysOfTheirOwnMergeAsOneByOne) {
+  std::string array = "[";
+  for (int r = 0; r < 700; ++r) {
+    array += r ? ",\n{" : "{";
+    for (int k = 0; k < 220; ++k) {
+      const std::string own = "r" + std::to_string(r) + "k" + std::to_string(k);
+      array += (k ? ",\"" : "\"") + (k % 10 == 0 ? "shared" + std::to_string(k) : own) + "\":";
+      switch ((r + k) % 5) {
+        case 0:
+          array += std::to_string(r);
+          break;
+        case 1:
+          array += "\"s\"";
+          break;
+        case 2:
+          array += "null";
+          break;
+        case 3:
+          array += k == 3 ? "{\"in\":" + std::to_string(r) + "}" : "2.5";
+          break;
+        default:
+          array += r % 2 ? "true" : "\"https://example.com/\"";
+          break;
+      }
+    }
+    array += r % 2 ? ",\"caf\u00e9\":1}" : ",\"cafe\u0301\":\"x\"}";
+  }
+  array += "]";
+  expectMergingParseMatchesPlainParse(array, "wide records");
+  expectMergingParseMatchesPlainParse(
+      "{\"a\":" + array + ",\"b\":\"" + std::string(std::size_t{4} << 20, 'x') + "\"}",
+      "wide records and much text after them");
+}
+
 }  // namespace
 }  // namespace telvar

@@ -183,8 +183,11 @@ TEST(ValueMap, AMapOfManyMegabytesFindsEachMemberAndNoOther) {
   constexpr int kMembers = 700'000;
   ValueMap map;
   for (int i = 0; i < kMembers; ++i) {
+    // Room made at once moves the table by more than one doubling; past it, the map doubles.
+    if (i == kMembers / 8) map.reserve(kMembers / 2);
     ASSERT_TRUE(map.insertIfAbsent("member" + std::to_string(i), integer(i)));
   }
+  EXPECT_EQ(map.capacity(), static_cast<std::size_t>(kMembers));
   ASSERT_EQ(map.size(), static_cast<std::size_t>(kMembers));
   for (int i = 0; i < kMembers; ++i) {
     const Value* found = map.find("member" + std::to_string(i));
@@ -194,6 +197,19 @@ TEST(ValueMap, AMapOfManyMegabytesFindsEachMemberAndNoOther) {
   for (int i = kMembers; i < kMembers + 1000; ++i) {
     ASSERT_EQ(map.find("member" + std::to_string(i)), nullptr);
   }
+}
+
+TEST(ValueMap, TheHashesReadFromTheTableAreThoseOfTheKeys) {
+  ValueMap map;
+  EXPECT_TRUE(map.hashes().empty());
+  map.insertOrAssign("e\u0301", integer(0));
+  for (int i = 1; i < 40; ++i) map.insertOrAssign("key" + std::to_string(i), integer(i));
+  const std::vector<std::uint32_t> hashes = map.hashes();
+  ASSERT_EQ(hashes.size(), map.size());
+  for (std::size_t i = 0; i < hashes.size(); ++i) {
+    EXPECT_EQ(hashes[i], ValueMap::hashOf(map.entries()[i].first)) << i;
+  }
+  EXPECT_EQ(hashes[0], ValueMap::hashOf("\u00E9"));  // canonical composition
 }
 
 TEST(ValueStorage, TextsAndKeysKeepEveryByteAcrossTheInlineLimit) {

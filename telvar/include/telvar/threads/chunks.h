@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace telvar {
 
@@ -37,6 +39,23 @@ class SharedHelpers {
 void forChunks(
     std::size_t count, std::size_t chunks,
     const std::function<void(std::size_t chunk, std::size_t begin, std::size_t end)>& work);
+
+/// The lists that `walk(begin, end, list)` makes of the chunks of `[0, count)` on several threads
+/// (as `forChunks` has them), joined in the chunks' order.
+template <class T, class Walk>
+[[nodiscard]] std::vector<T> joinedFromChunks(std::size_t count, std::size_t chunks,
+                                              const Walk& walk) {
+  std::vector<std::vector<T>> parts(chunks);
+  forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    walk(begin, end, parts[chunk]);
+  });
+  std::vector<T> joined;
+  for (std::vector<T>& part : parts) {
+    joined.insert(joined.end(), std::make_move_iterator(part.begin()),
+                  std::make_move_iterator(part.end()));
+  }
+  return joined;
+}
 
 /// Where chunk `chunk` of `forChunks(count, chunks, ...)` begins (`chunk == chunks`: `count`), for
 /// `chunks` as `forChunks` clamps it (from 1 to `count`, or 1 for no items).

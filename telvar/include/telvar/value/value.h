@@ -281,6 +281,9 @@ class ValueMap {
   /// The hash under which a hashed map files `key`: a fold over wide records looks each new key
   /// up and then appends it, and hashes it once for both.
   [[nodiscard]] static std::uint32_t hashOf(std::string_view key);
+  /// The `hashOf` of each member's key in member order, read from the look-up table: no key is
+  /// hashed. Empty when the map has no table.
+  [[nodiscard]] std::vector<std::uint32_t> hashes() const;
   /// `position` with the key's `hashOf` known (used only while the map is hashed).
   [[nodiscard]] std::ptrdiff_t position(std::string_view key, std::uint32_t hash) const {
     return m_slots ? indexOf(key, hash) : indexOf(key);
@@ -296,7 +299,12 @@ class ValueMap {
   [[nodiscard]] Value& valueAt(std::size_t position) noexcept;
   [[nodiscard]] std::size_t size() const noexcept { return m_size; }
   [[nodiscard]] bool empty() const noexcept { return m_size == 0; }
+  /// Makes room for `n` members, in the storage and, where the map hashes, in its table.
   void reserve(std::size_t n);
+  /// How many members the map has room for.
+  [[nodiscard]] std::size_t capacity() const noexcept {
+    return m_capacity == kExternal ? m_size : m_capacity;
+  }
   /// Lets go of the look-up table, where there is one: finding a key then reads the members one
   /// by one, and adding one builds the table again.
   void dropIndex() noexcept { m_slots.reset(); }
@@ -318,8 +326,9 @@ class ValueMap {
   // `appendAbsent` with the key's hash known.
   void appendHashed(Key key, Value value, std::uint32_t hash);
   void rebuildIndex();
-  // Doubles the table, which names all its entries already.
-  void growIndex();
+  // Moves the table, which names all its entries already, to one of `count` slots (a power of
+  // two, larger than the table).
+  void growIndex(std::size_t count);
   void indexInsert(std::size_t entry, std::uint32_t hash);
   [[nodiscard]] std::size_t slotCount() const noexcept { return m_slots ? m_slots[0] : 0; }
   // Moves the members to `size()` places at `storage`, owned from then on by the caller.
