@@ -127,8 +127,9 @@ class Inferrer {
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) firstOf[chunk + 1] += firstOf[chunk];
     // The storage's pages are taken on several threads before the calling thread fills it (see
     // `zeroed`): wide-1000's 64 MB took a twentieth of the calling thread's time page by page.
-    if (properties.empty()) {
-      properties.reserve(firstOf[chunks]);
+    // `properties` is a new frame's, empty: the bytes zeroed hold no property yet.
+    properties.reserve(firstOf[chunks]);
+    if (properties.capacity() * sizeof(Property) >= kZeroedOnThreads) {
       zeroed(properties.data(), properties.capacity() * sizeof(Property));
     }
     properties.resize(firstOf[chunks],

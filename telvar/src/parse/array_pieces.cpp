@@ -59,7 +59,10 @@ class Cutter {
       } else if (b == '[' || b == '{') {
         ++m_depth;
       } else if (b == ']' || b == '}') {
-        if (--m_depth < 0) break;  // the array's end
+        if (--m_depth < 0) {
+          m_end = m_pos;  // the array's end
+          break;
+        }
       } else if (b == ',' && m_depth == 0 && m_pos - m_last >= m_pieceBytes && cutsCleanly(m_pos)) {
         m_last = m_pos++;
         return m_last;
@@ -68,6 +71,10 @@ class Cutter {
     m_pos = n;
     return std::nullopt;
   }
+
+  // Where the array's closing bracket lies, once the scan has ended there; 0 before, or when it
+  // ended elsewhere.
+  [[nodiscard]] std::size_t end() const noexcept { return m_end; }
 
  private:
   [[nodiscard]] unsigned byte(std::size_t at) const {
@@ -100,6 +107,7 @@ class Cutter {
   std::size_t m_last = 0;  // the last cut
   std::ptrdiff_t m_depth = 0;
   bool m_inString = false;
+  std::size_t m_end = 0;
 };
 
 class Pieces {
@@ -131,9 +139,10 @@ class Pieces {
 
   // What was read of piece `k` once parsed (pieces are taken in order, each until `collected`),
   // or nullptr when its elements do not fill the piece or there is no such piece; `end` is where
-  // the piece ends, at the cut after its last element. A piece no worker has started yet is parsed
-  // here, rather than waited for.
-  std::vector<Value>* take(std::size_t k, std::size_t& end) {
+  // the piece ends, at the cut after its last element, and `arrayEnd` where the array ends once
+  // the cutting has found it (else 0). A piece no worker has started yet is parsed here, rather
+  // than waited for.
+  std::vector<Value>* take(std::size_t k, std::size_t& end, std::size_t& arrayEnd) {
     std::unique_lock lock(m_mutex);
     m_awaited = k;
     m_pieceDone.wait(lock, [&] {
@@ -141,6 +150,8 @@ class Pieces {
              (m_cutDone && k >= m_pieces.size());
     });
     m_awaited = kNone;
+    // The cutting thread is done with the cutter once it says so.
+    arrayEnd = m_cutDone ? m_cutter.end() : 0;
     if (k >= m_pieces.size()) return nullptr;
     Piece& piece = m_pieces[k];
     end = m_cuts[k + 1];
@@ -354,9 +365,10 @@ std::size_t readInPieces(std::string_view rest, const PieceReader& read,
   std::size_t at = 0;
   for (std::size_t k = 0;; ++k) {
     std::size_t end = 0;
-    std::vector<Value>* values = pieces->take(k, end);
+    std::size_t arrayEnd = 0;
+    std::vector<Value>* values = pieces->take(k, end, arrayEnd);
     if (!values) break;
-    collect(*values, end);
+    collect(*values, end, arrayEnd);
     at = end;
     pieces->collected(k);
   }

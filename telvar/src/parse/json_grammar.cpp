@@ -679,7 +679,7 @@ struct MergeElements {
   }
   // Pieces come after the first element: their fold is merged where it gives the same as their
   // elements, else the elements are merged from where they lie. `read` bytes of the array's
-  // `text` bytes (to the end of the document) are read once this piece is.
+  // `text` bytes are read once this piece is (0: the array's end is not known yet).
   void addPiece(State& s, std::vector<Value>& piece, std::size_t read, std::size_t text) const {
     const Value& fold = piece.back();
     if (!fold.is(Kind::empty) && mergesAsItsElements(s.merged, fold)) {
@@ -689,28 +689,28 @@ struct MergeElements {
         s.merged = mergedInto(std::move(s.merged), piece[i]);
       }
     }
-    sizeForTheRest(s.merged, read, text);
+    if (text != 0) sizeForTheRest(s.merged, read, text);
   }
   // Records with keys of their own (wide records) grow the fold with the text. Once the fold is
-  // large, its members and look-up table are sized for the whole text at the rate so far, in one
-  // step where doubling took several, each copying the members and moving the table (wide-1000
-  // came out a tenth slower). Samples whose records share their keys never grow the fold this
-  // large. Should the fold outgrow the guess, it doubles again; a guess too high (records that
-  // stop adding keys, much text after the array) costs the room it takes, at most that of one
-  // member for every five bytes of the text, and one the memory cannot hold is not taken.
+  // large and half full, its members and look-up table are sized for the whole array at the rate
+  // so far, where doubling took several steps, each copying the members and moving the table
+  // (wide-1000 came out a tenth slower). Samples whose records share their keys never grow the
+  // fold this large. A guess too high (records that stop adding keys) costs the room it takes,
+  // so that one step grows the fold at most eightfold; should it outgrow the guess, it grows on.
   static void sizeForTheRest(Value& merged, std::size_t read, std::size_t text) {
     constexpr std::size_t kSizedFrom = std::size_t{1} << 15;
+    constexpr double kMostGrowth = 8;
     Value::Object* object = merged.is(Kind::object) ? merged.uniqueObject() : nullptr;
-    if (!object || read == 0 || object->dictionary.size() < kSizedFrom) return;
+    if (!object || read == 0) return;
     ValueMap& members = object->dictionary;
+    const std::size_t size = members.size();
+    if (size < kSizedFrom || size < members.capacity() / 2) return;
     const double expected =
-        static_cast<double>(members.size()) * static_cast<double>(text) / static_cast<double>(read);
+        std::min(static_cast<double>(size) * static_cast<double>(text) / static_cast<double>(read),
+                 kMostGrowth * static_cast<double>(size));
     // Below 2^32 members, as many as a map holds.
-    if (expected < 2 * static_cast<double>(members.capacity()) || expected >= 4e9) return;
-    try {
+    if (expected >= 2 * static_cast<double>(members.capacity()) && expected < 4e9) {
       members.reserve(static_cast<std::size_t>(expected));
-    } catch (const std::bad_alloc&) {
-      // The fold goes on growing as it did.
     }
   }
   Output finish(State&& s) const {
@@ -746,8 +746,9 @@ struct ElementsInPieces {
               if (elements) collect.prepareOnWorker(*elements);
               return elements;
             },
-            [&](std::vector<Value>& piece, std::size_t end) {
-              collect.addPiece(state, piece, before + end, i.text.size());
+            [&](std::vector<Value>& piece, std::size_t end, std::size_t arrayEnd) {
+              collect.addPiece(state, piece, before + end,
+                               arrayEnd ? before + arrayEnd : i.text.size());
             }));
       }
       const auto separator = commaParser().parse(rest);

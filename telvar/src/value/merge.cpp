@@ -140,15 +140,23 @@ Value mergedObjects(const Value::Object& a, const Value::Object& b) {
   const bool hashed = members.hashed();
   const std::span<const ValueMap::Member> entries = b.dictionary.entries();
   // A wide record's own table holds its keys' hashes already (hashing them again was a twentieth
-  // of the calling thread's time on 1,000 wide records); a small record's keys are hashed here.
-  std::vector<std::uint32_t> hashes;
-  if (hashed) {
-    hashes = b.dictionary.hashes();
-    if (hashes.empty()) {
-      hashes.reserve(entries.size());
-      for (const ValueMap::Member& member : entries)
-        hashes.push_back(ValueMap::hashOf(member.first));
+  // of the calling thread's time on 1,000 wide records); a record without one has its keys hashed
+  // here, into place on the stack where they are few.
+  constexpr std::size_t kFew = 32;
+  std::uint32_t few[kFew];
+  std::vector<std::uint32_t> many;
+  std::span<const std::uint32_t> hashes;
+  if (hashed && b.dictionary.hashed()) {
+    many = b.dictionary.hashes();
+    hashes = many;
+  } else if (hashed) {
+    std::uint32_t* out = few;
+    if (entries.size() > kFew) {
+      many.resize(entries.size());
+      out = many.data();
     }
+    for (std::size_t i = 0; i < entries.size(); ++i) out[i] = ValueMap::hashOf(entries[i].first);
+    hashes = {out, entries.size()};
   }
   // A's table outgrows the caches: each key's slot is fetched a few keys before it is looked up
   // (wide-1000: the look-ups were a sixth of the calling thread's time).

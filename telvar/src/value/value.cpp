@@ -206,38 +206,43 @@ void ValueMap::rebuildIndex() {
 }
 
 void ValueMap::growIndex(std::size_t count) {
-  std::unique_ptr<std::uint64_t[]> grown = zeroedSlots(count + 1);  // first: it may throw
-  const std::unique_ptr<std::uint64_t[]> old = std::exchange(m_slots, std::move(grown));
+  // The new table is filled before it takes the old one's place: should filling it fail, the map
+  // keeps the table it had.
+  std::unique_ptr<std::uint64_t[]> grown = zeroedSlots(count + 1);
+  grown[0] = count;
+  const std::uint64_t* old = m_slots.get();
   const std::size_t oldCount = old[0];
-  m_slots[0] = count;
+  const std::size_t mask = count - 1;
+  std::uint64_t* slots = grown.get() + 1;
   // The old slots hold the hashes of the entries they name: no key is hashed again.
   const std::size_t chunks = chunksFor(oldCount, kSlotsAChunk);
   if (chunks == 1) {
     for (std::size_t i = 1; i <= oldCount; ++i) {
       const std::uint64_t s = old[i];
-      const auto e = static_cast<std::uint32_t>(s);
-      if (e != 0) indexInsert(e - 1, static_cast<std::uint32_t>(s >> 32));
-    }
-    return;
-  }
-  // A wide fold's table is moved on several threads (wide-1000: 4,000,000 moves, a twentieth of
-  // the calling thread's time): each claims its free slot by exchange. Which of two colliding
-  // entries comes first in the probe does not matter to a look-up.
-  const std::size_t mask = count - 1;
-  std::uint64_t* slots = m_slots.get() + 1;
-  forChunks(oldCount, chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin + 1; i <= end; ++i) {
-      const std::uint64_t s = old[i];
       if (static_cast<std::uint32_t>(s) == 0) continue;
-      for (std::size_t slot = (s >> 32) & mask;; slot = (slot + 1) & mask) {
-        std::uint64_t empty = 0;
-        if (std::atomic_ref<std::uint64_t>(slots[slot])
-                .compare_exchange_strong(empty, s, std::memory_order_relaxed)) {
-          break;
+      std::size_t slot = (s >> 32) & mask;
+      while (slots[slot] != 0) slot = (slot + 1) & mask;
+      slots[slot] = s;
+    }
+  } else {
+    // A wide fold's table is moved on several threads (wide-1000: 4,000,000 moves, a twentieth
+    // of the calling thread's time): each claims its free slot by exchange. Which of two
+    // colliding entries comes first in the probe does not matter to a look-up.
+    forChunks(oldCount, chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin + 1; i <= end; ++i) {
+        const std::uint64_t s = old[i];
+        if (static_cast<std::uint32_t>(s) == 0) continue;
+        for (std::size_t slot = (s >> 32) & mask;; slot = (slot + 1) & mask) {
+          std::uint64_t empty = 0;
+          if (std::atomic_ref<std::uint64_t>(slots[slot])
+                  .compare_exchange_strong(empty, s, std::memory_order_relaxed)) {
+            break;
+          }
         }
       }
-    }
-  });
+    });
+  }
+  m_slots = std::move(grown);
 }
 
 ValueMap::ValueMap(std::vector<Member> distinctMembers) {
@@ -292,6 +297,8 @@ void ValueMap::appendHashed(Key key, Value value, std::uint32_t hash) {
     reallocate(m_capacity == kExternal ? std::size_t{m_size} + 1
                                        : std::max<std::size_t>(4, std::size_t{m_size} * 2));
   }
+  // The table grows before the member is added: should that fail, the map is as it was.
+  if (m_slots && slotCount() < (std::size_t{m_size} + 1) * 2) growIndex(slotCount() * 2);
   new (m_data + m_size) Member(std::move(key), std::move(value));
   ++m_size;
   if (m_size <= kIndexThreshold) return;
@@ -299,8 +306,6 @@ void ValueMap::appendHashed(Key key, Value value, std::uint32_t hash) {
     rebuildIndex();  // the first table, of a few keys
     return;
   }
-  // The table names every member but the new one.
-  if (slotCount() < std::size_t{m_size} * 2) growIndex(slotCount() * 2);
   indexInsert(m_size - 1, hash);
 }
 

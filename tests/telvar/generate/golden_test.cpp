@@ -94,9 +94,9 @@ TEST_P(Golden, GeneratesTheExpectedFile) {
 
 // A sample wide enough that its members are refined and written on several threads (run under
 // ThreadSanitizer too): a value of every kind (dates of both kinds among them), keys that read as
-// names and keys that do not, and nested objects at the ends and one in the middle, each after a
-// run of plain members longer than a thread's share, so that the walks that list nested types in
-// chunks meet them in several chunks.
+// names and keys that do not, and nested objects at the ends and one in the middle, where the
+// second of two threads' shares begins: runs of plain members longer than a share resume after
+// them, and the walks that list nested types in chunks meet them in more than one chunk.
 std::string wideSample() {
   static const char* const kValues[] = {"1",
                                         "\"text\"",

@@ -232,8 +232,8 @@ TEST(LargeJsonArrays, MergeAsTheirElementsOneByOne) {
 }
 
 // Records of keys of their own (wide records), some keys shared and one spelled two ways: the
-// fold grows past the size from which it is sized for the rest of the text at once, a guess that
-// overshoots where much text follows the array.
+// fold grows past the size from which it is sized for the rest of the array at once, also where
+// much text follows the array.
 TEST(LargeJsonArrays, RecordsOfKeysOfTheirOwnMergeAsOneByOne) {
   std::string array = "[";
   for (int r = 0; r < 700; ++r) {
@@ -263,9 +263,18 @@ TEST(LargeJsonArrays, RecordsOfKeysOfTheirOwnMergeAsOneByOne) {
   }
   array += "]";
   expectMergingParseMatchesPlainParse(array, "wide records");
-  expectMergingParseMatchesPlainParse(
-      "{\"a\":" + array + ",\"b\":\"" + std::string(std::size_t{4} << 20, 'x') + "\"}",
-      "wide records and much text after them");
+  const std::string tail = ",\"b\":\"" + std::string(std::size_t{8} << 20, 'x') + "\"}";
+  expectMergingParseMatchesPlainParse("{\"a\":" + array + tail, "wide records, much text after");
+  // Text after the array does not make the fold take room for more records.
+  auto merging = jsonMergingValueParser().parse("{\"a\":" + array + tail);
+  ASSERT_TRUE(merging);
+  const ValueMap& fold = merging->output.objectValue()
+                             .dictionary.find("a")
+                             ->arrayValue()
+                             .values[0]
+                             .objectValue()
+                             .dictionary;
+  EXPECT_LE(fold.capacity(), 3 * fold.size());
 }
 
 }  // namespace

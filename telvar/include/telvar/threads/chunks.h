@@ -49,7 +49,10 @@ template <class T, class Walk>
   forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
     walk(begin, end, parts[chunk]);
   });
+  std::size_t size = 0;
+  for (const std::vector<T>& part : parts) size += part.size();
   std::vector<T> joined;
+  joined.reserve(size);
   for (std::vector<T>& part : parts) {
     joined.insert(joined.end(), std::make_move_iterator(part.begin()),
                   std::make_move_iterator(part.end()));
