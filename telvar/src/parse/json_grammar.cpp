@@ -678,8 +678,8 @@ struct MergeElements {
     elements.push_back(std::move(fold));
   }
   // Pieces come after the first element: their fold is merged where it gives the same as their
-  // elements, else the elements are merged from where they lie. `read` bytes of the array's
-  // `text` bytes are read once this piece is (0: the array's end is not known yet).
+  // elements, else the elements are merged from where they lie. `read` bytes of `text` are read
+  // once this piece is: the array's bytes once its end is known, else the rest of the document's.
   void addPiece(State& s, std::vector<Value>& piece, std::size_t read, std::size_t text) const {
     const Value& fold = piece.back();
     if (!fold.is(Kind::empty) && mergesAsItsElements(s.merged, fold)) {
@@ -689,7 +689,7 @@ struct MergeElements {
         s.merged = mergedInto(std::move(s.merged), piece[i]);
       }
     }
-    if (text != 0) sizeForTheRest(s.merged, read, text);
+    sizeForTheRest(s.merged, read, text);
   }
   // Records with keys of their own (wide records) grow the fold with the text. Once the fold is
   // large and half full, its members and look-up table are sized for the whole array at the rate
