@@ -28,6 +28,13 @@ constexpr std::uint64_t slotOf(std::size_t entry, std::uint32_t hash) {
   return (std::uint64_t{hash} << 32) | static_cast<std::uint32_t>(entry + 1);
 }
 
+// Files the slot word `s` (an entry and its hash) in the first free slot of its probe.
+void fileSlot(std::uint64_t* slots, std::size_t mask, std::uint64_t s) {
+  std::size_t slot = (s >> 32) & mask;
+  while (slots[slot] != 0) slot = (slot + 1) & mask;
+  slots[slot] = s;
+}
+
 // The slots of a look-up table moved to its larger one by a thread.
 constexpr std::size_t kSlotsAChunk = std::size_t{1} << 17;
 
@@ -187,11 +194,7 @@ std::ptrdiff_t ValueMap::indexOf(std::string_view key, std::uint32_t hash) const
 }
 
 void ValueMap::indexInsert(std::size_t entry, std::uint32_t hash) {
-  const std::size_t mask = slotCount() - 1;
-  std::uint64_t* slots = m_slots.get() + 1;
-  std::size_t slot = hash & mask;
-  while (slots[slot] != 0) slot = (slot + 1) & mask;
-  slots[slot] = slotOf(entry, hash);
+  fileSlot(m_slots.get() + 1, slotCount() - 1, slotOf(entry, hash));
 }
 
 void ValueMap::rebuildIndex() {
@@ -218,11 +221,7 @@ void ValueMap::growIndex(std::size_t count) {
   const std::size_t chunks = chunksFor(oldCount, kSlotsAChunk);
   if (chunks == 1) {
     for (std::size_t i = 1; i <= oldCount; ++i) {
-      const std::uint64_t s = old[i];
-      if (static_cast<std::uint32_t>(s) == 0) continue;
-      std::size_t slot = (s >> 32) & mask;
-      while (slots[slot] != 0) slot = (slot + 1) & mask;
-      slots[slot] = s;
+      if (static_cast<std::uint32_t>(old[i]) != 0) fileSlot(slots, mask, old[i]);
     }
   } else {
     // A wide fold's table is moved on several threads (wide-1000: 4,000,000 moves, a twentieth

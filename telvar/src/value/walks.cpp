@@ -60,10 +60,10 @@ bool hasChildren(const Value* value) {
   return value && (value->is(Kind::object) || value->is(Kind::dictionary));
 }
 
-// The walk from `start`, its own keys from `begin` to `end` alone where it is an object.
-void walkFrom(const Value* start, bool parentFirst, std::size_t begin, std::size_t end,
-              std::vector<Value>& listed) {
-  std::vector<Level> stack{{nullptr, false, start, begin, end}};
+// The walk from `root` (its own keys from `root.next` to `root.end` alone, where it is an object),
+// listing the values it meets in `listed`.
+void walkFrom(const Level& root, bool parentFirst, std::vector<Value>& listed) {
+  std::vector<Level> stack{root};
   while (!stack.empty()) {
     if (const Value* child = nextChild(stack.back())) {
       const bool declares = hasNestedType(*child);
@@ -92,10 +92,10 @@ std::vector<Value> nestedValues(const Value& root, bool parentFirst) {
   if (const std::size_t chunks = chunksFor(keys, kMembersAChunk); chunks > 1) {
     return joinedFromChunks<Value>(
         keys, chunks, [&](std::size_t begin, std::size_t end, std::vector<Value>& part) {
-          walkFrom(start, parentFirst, begin, end, part);
+          walkFrom(Level{nullptr, false, start, begin, end}, parentFirst, part);
         });
   }
-  walkFrom(start, parentFirst, 0, SIZE_MAX, listed);
+  walkFrom(Level{nullptr, false, start}, parentFirst, listed);
   return listed;
 }
 
