@@ -30,7 +30,9 @@ struct StringPiece {
 
 // The text of a string that is not one run of the input, gathered in place up to a length most
 // such strings stay within: a heap text made and let go for each was a fourteenth of the strings
-// corpus.
+// corpus. The places are on the stack of a call that reads no nested value, so that a kilobyte
+// costs no depth; with a quarter of that, the longer texts of the text corpus grew a heap text
+// two or three times each.
 class InPlaceText {
  public:
   InPlaceText() noexcept {}  // NOLINT: the places at hand stay raw
@@ -43,9 +45,7 @@ class InPlaceText {
       m_size += piece.size();
       return;
     }
-    if (!m_spilled) m_heap.assign(m_places, m_size);
-    m_spilled = true;
-    m_heap.append(piece);
+    spill(piece);
   }
   [[nodiscard]] bool empty() const noexcept { return m_size == 0 && !m_spilled; }
   [[nodiscard]] std::string_view view() const noexcept {
@@ -53,7 +53,15 @@ class InPlaceText {
   }
 
  private:
-  static constexpr std::size_t kInPlace = 240;
+  // Out of line, so that the usual append saves no registers for it (a ninth of the strings
+  // corpus's instructions went on that).
+  TELVAR_PARSE_NOINLINE void spill(std::string_view piece) {
+    if (!m_spilled) m_heap.assign(m_places, m_size);
+    m_spilled = true;
+    m_heap.append(piece);
+  }
+
+  static constexpr std::size_t kInPlace = 1024;
   std::size_t m_size = 0;
   bool m_spilled = false;
   std::string m_heap;

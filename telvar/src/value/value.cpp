@@ -57,7 +57,7 @@ detail::TextRep* detail::TextRep::make(std::string_view text) {
 
 void Key::share(std::string_view text) {
   detail::TextRep* r = detail::TextRep::make(text);
-  std::memcpy(m_bytes, &r, sizeof r);
+  detail::ShortText::store(m_bytes, reinterpret_cast<std::uintptr_t>(r), 0);
 }
 
 bool Key::asciiShared() const noexcept { return isAscii(view()); }
@@ -397,11 +397,14 @@ Value Value::make(Kind kind, T&& payload, unsigned char small) {
 
 Value Value::makeText(Kind kind, std::string_view text) {
   Value v;
-  v.m_raw[0] = static_cast<unsigned char>(kind);
   if (text.size() <= kInlineText) {
-    v.m_raw[1] = static_cast<unsigned char>(text.size());
-    if (!text.empty()) std::memcpy(v.m_raw + 2, text.data(), text.size());
+    // The case and the length, then the bytes (see `Key` on why in one store).
+    const detail::ShortText t(text);
+    detail::ShortText::store(
+        v.m_raw, (t.low << 16) | (text.size() << 8) | static_cast<unsigned char>(kind),
+        (t.high << 16) | (t.low >> 48));
   } else {
+    v.m_raw[0] = static_cast<unsigned char>(kind);
     v.m_raw[1] = kSharedText;
     v.setPointer(detail::TextRep::make(text));
   }
@@ -499,25 +502,7 @@ Value* Value::uniqueNullInner() noexcept {
   return &node->payload;
 }
 
-bool Value::holdsPointer() const noexcept {
-  switch (kind()) {
-    case Kind::string:
-    case Kind::url:
-      return m_raw[1] == kSharedText;
-    case Kind::null:
-      return m_raw[1] == kBoxedInner;
-    case Kind::object:
-    case Kind::array:
-    case Kind::enum_:
-    case Kind::dictionary:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void Value::retain() const noexcept {
-  if (!holdsPointer()) return;
+void Value::retainPointer() const noexcept {
   if (kind() == Kind::string || kind() == Kind::url) {
     detail::TextRep::retain(static_cast<detail::TextRep*>(pointer()));
     return;
@@ -525,8 +510,7 @@ void Value::retain() const noexcept {
   static_cast<NodeBase*>(pointer())->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Value::release() noexcept {
-  if (!holdsPointer()) return;
+void Value::releasePointer() noexcept {
   void* p = pointer();
   if (kind() == Kind::string || kind() == Kind::url) {
     detail::TextRep::release(static_cast<detail::TextRep*>(p));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -216,10 +217,15 @@ TEST(ValueMap, TheHashesReadFromTheTableAreThoseOfTheKeys) {
 
 TEST(ValueStorage, TextsAndKeysKeepEveryByteAcrossTheInlineLimit) {
   // Texts up to 14 bytes and keys up to 15 are kept in place, longer ones shared: the limits and
-  // their neighbours, embedded zero bytes, copies, moves and self-assignment.
-  for (std::size_t n : {0, 1, 6, 7, 8, 13, 14, 15, 16, 100}) {
+  // their neighbours, embedded zero bytes, copies, moves and self-assignment. Every length up to
+  // past the limits, each byte different, so that a byte out of place shows.
+  std::vector<std::size_t> lengths(18);
+  std::iota(lengths.begin(), lengths.end(), 0);
+  lengths.push_back(100);
+  for (std::size_t n : lengths) {
     SCOPED_TRACE(n);
     std::string text(n, 'x');
+    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>('a' + i % 26);
     if (n > 2) text[1] = '\0';
     const Value v = Value::string(text);
     EXPECT_EQ(v.stringValue(), text);

@@ -507,6 +507,9 @@ struct CollectCount {
 /// `append(std::string_view)` and `empty()`.
 template <class Text>
 struct JoinedText {
+  // Not an aggregate: made from {}, all of it would first be zeroed, a `Text` that leaves its
+  // places raw too (the strings corpus: 3% of its time).
+  JoinedText() noexcept(noexcept(Text())) {}  // NOLINT
   Text text;
   std::string_view pending;
   void add(std::string_view piece) {

@@ -14,6 +14,10 @@
 #include <variant>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace telvar {
 
 class Value;
@@ -81,6 +85,49 @@ struct TextRep {
   }
 };
 
+/// The bytes of a text of at most sixteen bytes as two little-endian words, the first eight
+/// then the rest, zero past the text; read with a few loads that stay inside the text.
+struct ShortText {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+
+  explicit ShortText(std::string_view text) noexcept {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8) {
+      low = load<std::uint64_t>(p);
+      if (n > 8) high = load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
+    } else if (n >= 4) {
+      low = load<std::uint32_t>(p) |
+            (std::uint64_t{load<std::uint32_t>(p + n - 4)} << (8 * (n - 4)));
+    } else if (n > 0) {
+      low = byte(p[0]) | (byte(p[n / 2]) << (8 * (n / 2))) | (byte(p[n - 1]) << (8 * (n - 1)));
+    }
+  }
+
+  /// Writes `first` then `second` to the sixteen bytes at `out` as one store: a handle made of
+  /// smaller stores and soon copied whole is read back before they can be, which stalls (a key
+  /// made by a byte copy was a third of the time of reading a string in the records corpus).
+  static void store(unsigned char* out, std::uint64_t first, std::uint64_t second) noexcept {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first)));
+#else
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + 8, &second, 8);
+#endif
+  }
+
+ private:
+  template <class W>
+  static W load(const char* p) noexcept {
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  static std::uint64_t byte(char c) noexcept { return static_cast<unsigned char>(c); }
+};
+
 }  // namespace detail
 
 /// An object key: an immutable text in two machine words. Keys of up to fifteen bytes (most keys)
@@ -95,13 +142,15 @@ class Key {
 
   Key() noexcept : m_bytes{1} {}
   // NOLINTNEXTLINE: every text converts to its key
-  Key(std::string_view text) : m_bytes{} {
+  Key(std::string_view text) {
     // In line: the grammar makes a key of every key it reads.
     if (text.size() > kInPlace) {
       share(text);
     } else {
-      m_bytes[0] = static_cast<unsigned char>((text.size() << 1) | 1);
-      if (!text.empty()) std::memcpy(m_bytes + 1, text.data(), text.size());
+      // The tag, then the bytes: the low word shifted up by one byte, its top byte carried.
+      const detail::ShortText t(text);
+      detail::ShortText::store(m_bytes, (t.low << 8) | ((text.size() << 1) | 1),
+                               (t.high << 8) | (t.low >> 56));
     }
   }
   Key(const std::string& text) : Key(std::string_view(text)) {}  // NOLINT
@@ -602,9 +651,28 @@ class Value {
   static std::pair<void*, E*> allocateNode(std::size_t count);
   static Value makeText(Kind kind, std::string_view text);
   [[nodiscard]] std::string_view text() const noexcept;
-  [[nodiscard]] bool holdsPointer() const noexcept;
-  void retain() const noexcept;
-  void release() noexcept;
+  // Whether the value holds a node or a shared text. In line, with the count's work out of line:
+  // most values a parse makes, copies and lets go of hold neither (scalars, short texts, the
+  // empty values that moves leave), and a call to find that out was a fifth of letting go of a
+  // parsed tree.
+  [[nodiscard]] bool holdsPointer() const noexcept {
+    constexpr auto bit = [](Kind k) { return 1u << static_cast<unsigned>(k); };
+    constexpr unsigned kNodes = bit(Kind::object) | bit(Kind::array) | bit(Kind::enum_) |
+                                bit(Kind::dictionary);
+    constexpr unsigned kTexts = bit(Kind::string) | bit(Kind::url);
+    const unsigned kind = bit(this->kind());
+    if (kind & kNodes) return true;
+    if (kind & kTexts) return m_raw[1] == kSharedText;
+    return kind == bit(Kind::null) && m_raw[1] == kBoxedInner;
+  }
+  void retain() const noexcept {
+    if (holdsPointer()) retainPointer();
+  }
+  void release() noexcept {
+    if (holdsPointer()) releasePointer();
+  }
+  void retainPointer() const noexcept;
+  void releasePointer() noexcept;
 
   alignas(8) unsigned char m_raw[16];
 };
