@@ -583,9 +583,11 @@ std::pair<void*, E*> Value::allocateNode(std::size_t count) {
 }
 
 Value Value::objectMovingDistinct(std::span<ValueMap::Member> members, Names names) {
-  Object object(std::move(names), ValueMap());
+  NodeNames path(std::move(names));  // before anything is moved: this may throw
   auto [block, storage] = allocateNode<Object, ValueMap::Member>(members.size());
-  auto* node = new (block) Node<Object>(std::move(object));
+  // Made in place: one moved in left an empty one to let go, a call for each object a parse reads.
+  auto* node = new (block) Node<Object>(Names());
+  node->payload.names = std::move(path);
   // Owned by the value from here on, so that a throwing index build frees the node.
   Value v;
   v.m_raw[0] = static_cast<unsigned char>(Kind::object);

@@ -1187,11 +1187,10 @@ struct Nested {
   P p;
   int maxDepth;
   Result<Output> parse(const Input& i) const {
-    Result<Output> r;
-    if (i.depth < maxDepth) {
-      r = p.parse(Input(i.text, i.depth + 1));
-      if (r) r->rest.depth = i.depth;
-    }
+    if (i.depth >= maxDepth) return std::nullopt;
+    // Made in place and returned as made: no result moved from one to another per container.
+    Result<Output> r = p.parse(Input(i.text, i.depth + 1));
+    if (r) r->rest.depth = i.depth;
     return r;
   }
 };

@@ -464,6 +464,8 @@ class Value {
     Object(Names names, ValueMap dictionary, std::vector<Key> orderedKeys);
     /// Keys in the order of the members.
     Object(Names names, ValueMap dictionary);
+    /// No members yet.
+    explicit Object(Names names) : names(std::move(names)) {}
     Object(const Object& other);
     Object(Object&&) noexcept = default;
     Object& operator=(const Object&) = delete;
