@@ -55,10 +55,10 @@ class InPlaceText {
  private:
   // Out of line, so that the usual append saves no registers for it (a ninth of the strings
   // corpus's instructions went on that).
-  TELVAR_PARSE_NOINLINE void spill(std::string_view piece) {
+  TELVAR_PARSE_NOINLINE void spill(std::string_view more) {
     if (!m_spilled) m_heap.assign(m_places, m_size);
     m_spilled = true;
-    m_heap.append(piece);
+    m_heap.append(more);
   }
 
   static constexpr std::size_t kInPlace = 1024;

@@ -14,8 +14,11 @@
 namespace telvar {
 namespace {
 
-// Small maps are searched in order: comparing a few keys costs less than hashing one.
-constexpr std::size_t kIndexThreshold = 16;
+// Small maps are searched in order: comparing a few keys costs less than hashing one. Up to 32:
+// with 16, every parsed record of 17 or more members hashed its keys into a table of its own (a
+// tenth of the one-thread parse of the optional corpus), and folding such records, which then
+// compares keys instead, takes about as long as before (1% more instructions).
+constexpr std::size_t kIndexThreshold = 32;
 
 std::uint32_t hashKey(std::string_view key) {
   // ASCII text is its own composition: most keys skip the normaliser's check.
@@ -400,9 +403,9 @@ Value Value::makeText(Kind kind, std::string_view text) {
   if (text.size() <= kInlineText) {
     // The case and the length, then the bytes (see `Key` on why in one store).
     const detail::ShortText t(text);
-    detail::ShortText::store(
-        v.m_raw, (t.low << 16) | (text.size() << 8) | static_cast<unsigned char>(kind),
-        (t.high << 16) | (t.low >> 48));
+    detail::ShortText::store(v.m_raw,
+                             (t.low << 16) | (text.size() << 8) | static_cast<unsigned char>(kind),
+                             (t.high << 16) | (t.low >> 48));
   } else {
     v.m_raw[0] = static_cast<unsigned char>(kind);
     v.m_raw[1] = kSharedText;

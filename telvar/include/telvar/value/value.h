@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -92,14 +93,15 @@ struct ShortText {
   std::uint64_t high = 0;
 
   explicit ShortText(std::string_view text) noexcept {
+    assert(text.size() <= 16);
     const char* p = text.data();
     const std::size_t n = text.size();
     if (n >= 8) {
       low = load<std::uint64_t>(p);
       if (n > 8) high = load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
     } else if (n >= 4) {
-      low = load<std::uint32_t>(p) |
-            (std::uint64_t{load<std::uint32_t>(p + n - 4)} << (8 * (n - 4)));
+      low =
+          load<std::uint32_t>(p) | (std::uint64_t{load<std::uint32_t>(p + n - 4)} << (8 * (n - 4)));
     } else if (n > 0) {
       low = byte(p[0]) | (byte(p[n / 2]) << (8 * (n / 2))) | (byte(p[n - 1]) << (8 * (n - 1)));
     }
@@ -465,7 +467,7 @@ class Value {
     /// Keys in the order of the members.
     Object(Names names, ValueMap dictionary);
     /// No members yet.
-    explicit Object(Names names) : names(std::move(names)) {}
+    explicit Object(Names n) : names(std::move(n)) {}
     Object(const Object& other);
     Object(Object&&) noexcept = default;
     Object& operator=(const Object&) = delete;
@@ -659,8 +661,8 @@ class Value {
   // parsed tree.
   [[nodiscard]] bool holdsPointer() const noexcept {
     constexpr auto bit = [](Kind k) { return 1u << static_cast<unsigned>(k); };
-    constexpr unsigned kNodes = bit(Kind::object) | bit(Kind::array) | bit(Kind::enum_) |
-                                bit(Kind::dictionary);
+    constexpr unsigned kNodes =
+        bit(Kind::object) | bit(Kind::array) | bit(Kind::enum_) | bit(Kind::dictionary);
     constexpr unsigned kTexts = bit(Kind::string) | bit(Kind::url);
     const unsigned kind = bit(this->kind());
     if (kind & kNodes) return true;
