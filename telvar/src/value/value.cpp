@@ -391,11 +391,8 @@ Value::Object::Object(Names n, ValueMap d, std::vector<Key> keys)
 template <class T>
 Value Value::make(Kind kind, T&& payload, unsigned char small) {
   using Payload = std::decay_t<T>;
-  Value v;
-  v.m_raw[0] = static_cast<unsigned char>(kind);
-  v.m_raw[1] = small;
-  v.setPointer(static_cast<NodeBase*>(new Node<Payload>(std::forward<T>(payload))));
-  return v;
+  auto* node = static_cast<NodeBase*>(new Node<Payload>(std::forward<T>(payload)));
+  return withWords(kind, small, reinterpret_cast<std::uintptr_t>(node));
 }
 
 Value Value::makeText(Kind kind, std::string_view text) {
@@ -407,9 +404,7 @@ Value Value::makeText(Kind kind, std::string_view text) {
                              (t.low << 16) | (text.size() << 8) | static_cast<unsigned char>(kind),
                              (t.high << 16) | (t.low >> 48));
   } else {
-    v.m_raw[0] = static_cast<unsigned char>(kind);
-    v.m_raw[1] = kSharedText;
-    v.setPointer(detail::TextRep::make(text));
+    v = withWords(kind, kSharedText, reinterpret_cast<std::uintptr_t>(detail::TextRep::make(text)));
   }
   return v;
 }
@@ -556,25 +551,23 @@ void Value::releasePointer() noexcept {
   }
 }
 
-Value Value::bool_(bool value) {
+Value Value::withWords(Kind kind, unsigned char small, std::uint64_t payload) noexcept {
   Value v;
-  v.m_raw[0] = static_cast<unsigned char>(Kind::bool_);
-  v.m_raw[1] = value ? 1 : 0;
+  detail::ShortText::store(v.m_raw, static_cast<unsigned char>(kind) | (std::uint64_t{small} << 8),
+                           payload);
   return v;
 }
 
+Value Value::withPointer(Kind kind, const void* p) noexcept {
+  return withWords(kind, 0, reinterpret_cast<std::uintptr_t>(p));
+}
+
+Value Value::bool_(bool value) { return withWords(Kind::bool_, value ? 1 : 0, 0); }
+
 Value Value::number(Number value) {
-  Value v;
-  v.m_raw[0] = static_cast<unsigned char>(Kind::number);
-  if (value.isInt()) {
-    const std::int64_t i = value.intValue();
-    std::memcpy(v.m_raw + 8, &i, sizeof i);
-  } else {
-    v.m_raw[1] = 1;
-    const double d = value.doubleValue();
-    std::memcpy(v.m_raw + 8, &d, sizeof d);
-  }
-  return v;
+  if (value.isInt())
+    return withWords(Kind::number, 0, std::bit_cast<std::uint64_t>(value.intValue()));
+  return withWords(Kind::number, 1, std::bit_cast<std::uint64_t>(value.doubleValue()));
 }
 
 Value Value::string(std::string_view value) { return makeText(Kind::string, value); }
@@ -592,9 +585,7 @@ Value Value::objectMovingDistinct(std::span<ValueMap::Member> members, Names nam
   auto* node = new (block) Node<Object>(Names());
   node->payload.names = std::move(path);
   // Owned by the value from here on, so that a throwing index build frees the node.
-  Value v;
-  v.m_raw[0] = static_cast<unsigned char>(Kind::object);
-  v.setPointer(static_cast<NodeBase*>(node));
+  Value v = withPointer(Kind::object, static_cast<NodeBase*>(node));
   node->payload.dictionary.adopt(storage, members);
   return v;
 }
@@ -603,10 +594,7 @@ Value Value::makeObject(Object&& object) {
   auto [block, storage] = allocateNode<Object, ValueMap::Member>(object.dictionary.size());
   auto* node = new (block) Node<Object>(std::move(object));
   node->payload.dictionary.moveInto(storage);
-  Value v;
-  v.m_raw[0] = static_cast<unsigned char>(Kind::object);
-  v.setPointer(static_cast<NodeBase*>(node));
-  return v;
+  return withPointer(Kind::object, static_cast<NodeBase*>(node));
 }
 
 Value Value::object(Names names, ValueMap dictionary, std::vector<Key> orderedKeys) {
@@ -621,10 +609,7 @@ Value Value::makeArray(Names names, std::span<Value> values) {
   for (std::size_t i = 0; i < values.size(); ++i) new (elements + i) Value(std::move(values[i]));
   auto* node =
       new (block) Node<Array>(std::move(path), std::span<const Value>(elements, values.size()));
-  Value v;
-  v.m_raw[0] = static_cast<unsigned char>(Kind::array);
-  v.setPointer(static_cast<NodeBase*>(node));
-  return v;
+  return withPointer(Kind::array, static_cast<NodeBase*>(node));
 }
 
 Value Value::array(Names names, std::vector<Value> values) {

@@ -644,7 +644,10 @@ class Value {
     std::memcpy(&p, m_raw + 8, sizeof p);
     return p;
   }
-  void setPointer(const void* p) noexcept { std::memcpy(m_raw + 8, &p, sizeof p); }
+  // A value of the case, its small payload and the eight bytes after, written in one store (see
+  // `detail::ShortText::store`): the grammar moves every value it makes soon after.
+  static Value withWords(Kind kind, unsigned char small, std::uint64_t payload) noexcept;
+  static Value withPointer(Kind kind, const void* p) noexcept;
   template <class T>
   static Value make(Kind kind, T&& payload, unsigned char small = 0);
   // An object node holds its members right after itself: one allocation per object.
