@@ -551,24 +551,7 @@ void Value::releasePointer() noexcept {
   }
 }
 
-Value Value::withWords(Kind kind, unsigned char small, std::uint64_t payload) noexcept {
-  Value v;
-  detail::ShortText::store(v.m_raw, static_cast<unsigned char>(kind) | (std::uint64_t{small} << 8),
-                           payload);
-  return v;
-}
-
-Value Value::withPointer(Kind kind, const void* p) noexcept {
-  return withWords(kind, 0, reinterpret_cast<std::uintptr_t>(p));
-}
-
 Value Value::bool_(bool value) { return withWords(Kind::bool_, value ? 1 : 0, 0); }
-
-Value Value::number(Number value) {
-  if (value.isInt())
-    return withWords(Kind::number, 0, std::bit_cast<std::uint64_t>(value.intValue()));
-  return withWords(Kind::number, 1, std::bit_cast<std::uint64_t>(value.doubleValue()));
-}
 
 Value Value::string(std::string_view value) { return makeText(Kind::string, value); }
 template <class T, class E>

@@ -515,7 +515,14 @@ class Value {
 
   // One constructor per case, payload fields in order.
   static Value bool_(bool value);
-  static Value number(Number value);
+  // In line, so that the number's case is known where it is made: a number handed over whole
+  // was written in parts and read back at once, which stalls (the records corpus: a twentieth).
+  static Value number(Number value) {
+    if (value.isInt()) {
+      return withWords(Kind::number, 0, std::bit_cast<std::uint64_t>(value.intValue()));
+    }
+    return withWords(Kind::number, 1, std::bit_cast<std::uint64_t>(value.doubleValue()));
+  }
   static Value string(std::string_view value);
   static Value object(Names names, ValueMap dictionary, std::vector<Key> orderedKeys);
   /// An object whose key order is the order of its members.
@@ -646,8 +653,15 @@ class Value {
   }
   // A value of the case, its small payload and the eight bytes after, written in one store (see
   // `detail::ShortText::store`): the grammar moves every value it makes soon after.
-  static Value withWords(Kind kind, unsigned char small, std::uint64_t payload) noexcept;
-  static Value withPointer(Kind kind, const void* p) noexcept;
+  static Value withWords(Kind kind, unsigned char small, std::uint64_t payload) noexcept {
+    Value v;
+    detail::ShortText::store(
+        v.m_raw, static_cast<unsigned char>(kind) | (std::uint64_t{small} << 8), payload);
+    return v;
+  }
+  static Value withPointer(Kind kind, const void* p) noexcept {
+    return withWords(kind, 0, reinterpret_cast<std::uintptr_t>(p));
+  }
   template <class T>
   static Value make(Kind kind, T&& payload, unsigned char small = 0);
   // An object node holds its members right after itself: one allocation per object.
