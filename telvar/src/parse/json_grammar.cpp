@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "parse/array_pieces.h"
@@ -448,6 +449,69 @@ auto numberRule() {
              [](const NumberText& n) { return std::optional<Value>(numberValue(n)); });
 }
 
+// The escapes of one letter after the backslash, and what each stands for.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEscapes{{
+    {"\"", "\""},
+    {"\\", "\\"},
+    {"/", "/"},
+    {"n", "\n"},
+    {"r", "\r"},
+    {"t", "\t"},
+}};
+
+// What a `\u` escape's four hex digits yield: the code point, or an underscore for a surrogate
+// (surrogates are not combined into pairs: each reads as one underscore).
+std::optional<StringPiece> unicodeEscape(std::string_view digits) {
+  char32_t n = 0;
+  for (char h : digits) {
+    n = n * 16 + static_cast<char32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+  }
+  if (n >= 0xD800 && n <= 0xDFFF) return StringPiece{"_"};
+  return StringPiece{{}, n};
+}
+
+// An escape as the rule `escape` reads it, decided from its bytes where each of its characters is
+// one ASCII byte followed by another (or by the end), and so a character of its own; anything
+// else is left to `escape`. Most strings of some samples are mostly escapes, and the rule's
+// choice of characters took a hundred and sixty instructions an escape (the strings corpus: a
+// fifth of its time).
+template <Rule E>
+struct QuickEscape {
+  using Output = StringPiece;
+  E escape;
+
+  Result<Output> parse(const Input& i) const {
+    const std::string_view t = i.text;
+    const auto byte = [&](std::size_t k) { return parse::detail::byteAt(t, k); };
+    const auto aloneAt = [&](std::size_t k) { return t.size() == k || byte(k) < 0x80; };
+    if (t.size() >= 2 && byte(0) == '\\') {
+      if (byte(1) == 'u') {
+        if (t.size() >= 6 && aloneAt(6) && isHex(byte(2)) && isHex(byte(3)) && isHex(byte(4)) &&
+            isHex(byte(5))) {
+          return Match<Output>{*unicodeEscape(t.substr(2, 4)), i.advanced(6)};
+        }
+      } else if (aloneAt(2)) {
+        for (const auto& [letter, yields] : kEscapes) {
+          if (byte(1) == static_cast<unsigned char>(letter[0])) {
+            return Match<Output>{StringPiece{yields}, i.advanced(2)};
+          }
+        }
+      }
+    }
+    return escape.parse(i);
+  }
+
+ private:
+  static bool isHex(unsigned b) {
+    return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'f');
+  }
+};
+
+template <Rule E>
+QuickEscape<E> quickEscape(E escape) {
+  return {std::move(escape)};
+}
+
 // A string, its runs and escapes gathered by `C`.
 template <class C>
 auto stringRule(C collect) {
@@ -466,21 +530,15 @@ auto stringRule(C collect) {
   };
   auto hex = characterIn("0123456789ABCDEFabcdef");
   // Every hex digit is one ASCII byte: no other character is canonically equivalent to one.
-  auto unicode = map(keepRight(character("u"), exactly<4>(hex)), [](std::string_view digits) {
-    char32_t n = 0;
-    for (char h : digits) {
-      n = n * 16 + static_cast<char32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
-    }
-    // Surrogates are not combined into pairs: each reads as one underscore.
-    if (n >= 0xD800 && n <= 0xDFFF) return std::optional<StringPiece>(StringPiece{"_"});
-    return std::optional<StringPiece>(StringPiece{{}, n});
-  });
+  auto unicode = map(keepRight(character("u"), exactly<4>(hex)), unicodeEscape);
   // An escape is decided by the character after the backslash, rather than by trying each in
   // turn (the text corpus: 5% of its instructions).
-  auto escape = keepRight(
-      character("\\"), oneOfByFirstByte(escaped("\"", "\""), escaped("\\", "\\"), escaped("/", "/"),
-                                        escaped("n", "\n"), escaped("r", "\r"), escaped("t", "\t"),
-                                        startingWith("u", unicode)));
+  auto letters = [&]<std::size_t... k>(std::index_sequence<k...>) {
+    return oneOfByFirstByte(escaped(kEscapes[k].first.data(), kEscapes[k].second)...,
+                            startingWith("u", unicode));
+  };
+  auto escape =
+      quickEscape(keepRight(character("\\"), letters(std::make_index_sequence<kEscapes.size()>{})));
   auto stringCharacter =
       oneOfByFirstByte(startingWithNoneOf("\"\\", plain), startingWith("\\", escape));
   // Most strings begin with a run of plain characters, which is what their first

@@ -238,6 +238,9 @@ TEST(JsonGrammar, StringsKeepRawControlCharactersAndAreReadInWholeCharacters) {
   // An escape letter or opening quote with a combining mark is not one.
   EXPECT_EQ(parse("\"\\n\u0301\""), "no match");
   EXPECT_EQ(parse("\"\\u004\u0301\""), "no match");
+  EXPECT_EQ(parse("\"\\u0041\u0301\""), "no match");
+  // Followed by a character that is not a mark, an escape is one, whatever bytes follow it.
+  EXPECT_EQ(parse("\"\\/\u00E9\\u0041\u65E5\\\"\u00E9\""), "\"/\u00E9A\u65E5\"\u00E9\"|");
   EXPECT_EQ(parse("\"\u0301a\""), "no match");
 }
 
