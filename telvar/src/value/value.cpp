@@ -396,16 +396,16 @@ Value Value::make(Kind kind, T&& payload, unsigned char small) {
 }
 
 Value Value::makeText(Kind kind, std::string_view text) {
-  Value v;
-  if (text.size() <= kInlineText) {
-    // The case and the length, then the bytes (see `Key` on why in one store).
-    const detail::ShortText t(text);
-    detail::ShortText::store(v.m_raw,
-                             (t.low << 16) | (text.size() << 8) | static_cast<unsigned char>(kind),
-                             (t.high << 16) | (t.low >> 48));
-  } else {
-    v = withWords(kind, kSharedText, reinterpret_cast<std::uintptr_t>(detail::TextRep::make(text)));
+  if (text.size() > kInlineText) {
+    return withWords(kind, kSharedText,
+                     reinterpret_cast<std::uintptr_t>(detail::TextRep::make(text)));
   }
+  // The case and the length, then the bytes (see `Key` on why in one store).
+  Value v;
+  const detail::ShortText t(text);
+  detail::ShortText::store(v.m_raw,
+                           (t.low << 16) | (text.size() << 8) | static_cast<unsigned char>(kind),
+                           (t.high << 16) | (t.low >> 48));
   return v;
 }
 

@@ -674,8 +674,8 @@ class Value {
   [[nodiscard]] std::string_view text() const noexcept;
   // Whether the value holds a node or a shared text. In line, with the count's work out of line:
   // most values a parse makes, copies and lets go of hold neither (scalars, short texts, the
-  // empty values that moves leave), and a call to find that out was a fifth of letting go of a
-  // parsed tree.
+  // empty values that moves leave), and they now answer without a call (the numbers corpus: a
+  // twentieth of its instructions).
   [[nodiscard]] bool holdsPointer() const noexcept {
     constexpr auto bit = [](Kind k) { return 1u << static_cast<unsigned>(k); };
     constexpr unsigned kNodes =
