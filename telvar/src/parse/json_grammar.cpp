@@ -40,13 +40,22 @@ class InPlaceText {
   InPlaceText(const InPlaceText&) = delete;
   InPlaceText& operator=(const InPlaceText&) = delete;
 
-  void append(std::string_view piece) {
+  TELVAR_PARSE_INLINE void append(std::string_view piece) {
     if (!m_spilled && m_size + piece.size() <= kInPlace) {
       if (!piece.empty()) std::memcpy(m_places + m_size, piece.data(), piece.size());
       m_size += piece.size();
       return;
     }
     spill(piece);
+  }
+  /// The same for the few bytes an escape yields, copied without a call.
+  TELVAR_PARSE_INLINE void appendShort(const char* bytes, std::size_t n) {
+    if (!m_spilled && m_size + n <= kInPlace) {
+      for (std::size_t k = 0; k < n; ++k) m_places[m_size + k] = bytes[k];
+      m_size += n;
+      return;
+    }
+    spill({bytes, n});
   }
   [[nodiscard]] bool empty() const noexcept { return m_size == 0 && !m_spilled; }
   [[nodiscard]] std::string_view view() const noexcept {
@@ -459,57 +468,172 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEscapes{
     {"t", "\t"},
 }};
 
+// What each ASCII letter after a backslash yields (0: no escape of one letter).
+constexpr std::array<char, 128> kLetterEscapes = [] {
+  std::array<char, 128> table{};
+  for (const auto& [letter, yields] : kEscapes) {
+    table[static_cast<unsigned char>(letter[0])] = yields[0];
+  }
+  return table;
+}();
+
+// The value of each hex digit byte, -1 for any other byte.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+  std::array<signed char, 256> table{};
+  for (auto& v : table) v = -1;
+  for (int k = 0; k < 10; ++k) table['0' + k] = static_cast<signed char>(k);
+  for (int k = 0; k < 6; ++k) {
+    table['a' + k] = static_cast<signed char>(10 + k);
+    table['A' + k] = static_cast<signed char>(10 + k);
+  }
+  return table;
+}();
+
 // What a `\u` escape's four hex digits yield: the code point, or an underscore for a surrogate
 // (surrogates are not combined into pairs: each reads as one underscore).
-std::optional<StringPiece> unicodeEscape(std::string_view digits) {
+TELVAR_PARSE_INLINE inline std::optional<StringPiece> unicodeEscape(std::string_view digits) {
   char32_t n = 0;
-  for (char h : digits) {
-    n = n * 16 + static_cast<char32_t>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
-  }
+  for (char h : digits)
+    n = n * 16 + static_cast<char32_t>(kHexDigits[static_cast<unsigned char>(h)]);
   if (n >= 0xD800 && n <= 0xDFFF) return StringPiece{"_"};
   return StringPiece{{}, n};
 }
 
-// An escape as the rule `escape` reads it, decided from its bytes where each of its characters is
-// one ASCII byte followed by another (or by the end), and so a character of its own; anything
-// else is left to `escape`. Most strings of some samples are mostly escapes, and the rule's
-// choice of characters took a hundred and sixty instructions an escape (the strings corpus: a
-// fifth of its time).
+// An escape read at the start of `t` (at its backslash) and its length, decided from its bytes
+// where each of its characters is one ASCII byte followed by another (or by the end), and so a
+// character of its own; nothing where that does not hold, or where it is no escape.
+struct EscapeRead {
+  StringPiece piece;
+  std::size_t length = 0;
+};
+TELVAR_PARSE_INLINE inline std::optional<EscapeRead> escapeFromBytes(std::string_view t) {
+  const auto byte = [&](std::size_t k) { return parse::detail::byteAt(t, k); };
+  const auto aloneAt = [&](std::size_t k) { return t.size() == k || byte(k) < 0x80; };
+  if (t.size() < 2 || byte(0) != '\\') return std::nullopt;
+  const unsigned letter = byte(1);
+  if (letter == 'u') {
+    if (t.size() < 6 || !aloneAt(6) ||
+        (kHexDigits[byte(2)] | kHexDigits[byte(3)] | kHexDigits[byte(4)] | kHexDigits[byte(5)]) <
+            0) {
+      return std::nullopt;
+    }
+    return EscapeRead{*unicodeEscape(t.substr(2, 4)), 6};
+  }
+  if (letter >= 0x80 || kLetterEscapes[letter] == 0 || !aloneAt(2)) return std::nullopt;
+  const char* yields = &kLetterEscapes[letter];
+  return EscapeRead{StringPiece{{yields, 1}}, 2};
+}
+
+// An escape as the rule `escape` reads it, decided from its bytes where it can be (above), and
+// else left to `escape`. Most strings of some samples are mostly escapes, and the rule's choice
+// of characters took a hundred and sixty instructions an escape (the strings corpus: a fifth of
+// its time).
 template <Rule E>
 struct QuickEscape {
   using Output = StringPiece;
   E escape;
 
   Result<Output> parse(const Input& i) const {
-    const std::string_view t = i.text;
-    const auto byte = [&](std::size_t k) { return parse::detail::byteAt(t, k); };
-    const auto aloneAt = [&](std::size_t k) { return t.size() == k || byte(k) < 0x80; };
-    if (t.size() >= 2 && byte(0) == '\\') {
-      if (byte(1) == 'u') {
-        if (t.size() >= 6 && aloneAt(6) && isHex(byte(2)) && isHex(byte(3)) && isHex(byte(4)) &&
-            isHex(byte(5))) {
-          return Match<Output>{*unicodeEscape(t.substr(2, 4)), i.advanced(6)};
-        }
-      } else if (aloneAt(2)) {
-        for (const auto& [letter, yields] : kEscapes) {
-          if (byte(1) == static_cast<unsigned char>(letter[0])) {
-            return Match<Output>{StringPiece{yields}, i.advanced(2)};
-          }
-        }
-      }
-    }
+    if (auto read = escapeFromBytes(i.text))
+      return Match<Output>{read->piece, i.advanced(read->length)};
     return escape.parse(i);
-  }
-
- private:
-  static bool isHex(unsigned b) {
-    return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'f');
   }
 };
 
 template <Rule E>
 QuickEscape<E> quickEscape(E escape) {
   return {std::move(escape)};
+}
+
+// A string as `whole` reads it, made by `C` from its text, read here in one pass
+// where that gives the same: where its text is well-formed and each of its quotation marks,
+// backslashes and escape characters is followed by an ASCII byte (which can never join it into
+// a character of more). Anything else, rare in samples, is left to `whole` from the start. Read
+// piece by piece by the rules, a string cost a call and a result for each of its runs and
+// escapes: the strings corpus took a third more instructions, and a third more time.
+template <class C, Rule W>
+struct QuickString {
+  using Output = typename C::Output;
+  C collect;
+  W whole;
+  Character quote = character("\"");
+
+  Result<Output> parse(const Input& i) const {
+    if (!quote.parse(i)) return std::nullopt;  // so does `whole`, which begins with one
+    const std::string_view t = i.text;
+    std::size_t pos = 1;
+    switch (nextStop(t, pos)) {
+      case Stop::quote:
+        return Match<Output>{collect.single(between(t, 1, pos)), i.advanced(pos + 1)};
+      case Stop::escape:
+        return gather(i, pos);
+      case Stop::other:
+        break;
+    }
+    return whole.parse(i);
+  }
+
+ private:
+  enum class Stop { quote, escape, other };
+
+  // The bytes of `t` from `from` to `to`, both within it: no bounds to check, unlike `substr`.
+  static std::string_view between(std::string_view t, std::size_t from, std::size_t to) {
+    return {t.data() + from, to - from};
+  }
+
+  // Moves `pos` to the next quotation mark or backslash that stands alone, past well-formed
+  // text; `other` for anything else there (the end, ill-formed text, a mark joined to more).
+  TELVAR_PARSE_INLINE static Stop nextStop(std::string_view t, std::size_t& pos) {
+    const std::size_t n = t.size();
+    for (;;) {
+      pos = parse::detail::firstOf(t, pos, '"', '\\', true);
+      if (pos >= n) return Stop::other;
+      unsigned b = parse::detail::byteAt(t, pos);
+      // Non-ASCII characters come in words: each is checked where it is, the next byte after it
+      // looked at before going back to the scan.
+      while (b >= 0x80) {
+        const std::size_t length = parse::detail::wellFormedLength(t, pos);
+        if (length == 0) return Stop::other;
+        pos += length;
+        if (pos >= n) return Stop::other;
+        b = parse::detail::byteAt(t, pos);
+      }
+      if (b != '"' && b != '\\') continue;
+      if (pos + 1 < n && parse::detail::byteAt(t, pos + 1) >= 0x80) return Stop::other;
+      return b == '"' ? Stop::quote : Stop::escape;
+    }
+  }
+
+  // The rest of a string from its first escape, at `pos`, gathered in place and then made into
+  // the output at once. Out of line, so that the usual string, one run, stays small.
+  TELVAR_PARSE_NOINLINE Result<Output> gather(const Input& i, std::size_t pos) const {
+    const std::string_view t = i.text;
+    InPlaceText text;
+    text.append(between(t, 1, pos));
+    for (;;) {
+      const auto escape = escapeFromBytes(between(t, pos, t.size()));
+      if (!escape) return whole.parse(i);
+      if (!escape->piece.text.empty()) {
+        text.appendShort(escape->piece.text.data(), escape->piece.text.size());
+      } else {
+        char bytes[4];
+        text.appendShort(bytes, encodeUtf8(escape->piece.codePoint, bytes));
+      }
+      pos += escape->length;
+      const std::size_t start = pos;
+      const Stop stop = nextStop(t, pos);
+      if (stop == Stop::other) return whole.parse(i);
+      text.append(between(t, start, pos));
+      if (stop == Stop::quote) {
+        return Match<Output>{collect.single(text.view()), i.advanced(pos + 1)};
+      }
+    }
+  }
+};
+
+template <class C, Rule W>
+QuickString<C, W> quickString(C collect, W whole) {
+  return {std::move(collect), std::move(whole)};
 }
 
 // A string, its runs and escapes gathered by `C`.
@@ -548,7 +672,7 @@ auto stringRule(C collect) {
   auto quote = character("\"");
   auto characters = orElse(repeatedUntil(textUntil("\"\\"), stringCharacter, quote, collect),
                            keepLeft(zeroOrMore(stringCharacter, collect), quote));
-  return keepRight(quote, characters);
+  return quickString(collect, keepRight(quote, characters));
 }
 
 auto stringValueRule() { return stringRule(CollectStringValue{}); }

@@ -216,7 +216,7 @@ TEST(JsonGrammar, AStringReadsOnFromItsFirstRunOfPlainCharacters) {
 // and keys of every length around that edge read the same.
 TEST(JsonGrammar, AStringOfEscapesReadsTheSameWhateverItsLength) {
   for (std::size_t length :
-       {0, 1, 13, 14, 15, 16, 119, 120, 230, 236, 237, 238, 239, 240, 241, 500, 5000}) {
+       {0, 1, 13, 14, 15, 16, 119, 120, 230, 240, 500, 1017, 1018, 1019, 1020, 1023, 1024, 5000}) {
     const std::string run(length, 'a');
     const std::string q = "\"";
     SCOPED_TRACE(length);
@@ -239,6 +239,10 @@ TEST(JsonGrammar, StringsKeepRawControlCharactersAndAreReadInWholeCharacters) {
   EXPECT_EQ(parse("\"\\n\u0301\""), "no match");
   EXPECT_EQ(parse("\"\\u004\u0301\""), "no match");
   EXPECT_EQ(parse("\"\\u0041\u0301\""), "no match");
+  // The same after an escape, where the text before them is gathered already.
+  EXPECT_EQ(parse("\"\\n\"\u0301\""), "\"\n\"\u0301\"|");
+  EXPECT_EQ(parse("[\"\\t\\\u0301x\"]"), "[\"\t\\\u0301x\"]|");
+  EXPECT_EQ(parse("\"\\t\\u00e9\u0301\""), "no match");
   // Followed by a character that is not a mark, an escape is one, whatever bytes follow it.
   EXPECT_EQ(parse("\"\\/\u00E9\\u0041\u65E5\\\"\u00E9\""), "\"/\u00E9A\u65E5\"\u00E9\"|");
   EXPECT_EQ(parse("\"\u0301a\""), "no match");

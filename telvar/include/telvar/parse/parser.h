@@ -114,8 +114,8 @@ inline int singleByteCharacter(std::string_view t) {
 /// the end when there is none. Strings are most of a sample's text: the string reader and the
 /// scan that cuts large arrays look through them sixteen bytes at a time where SSE2 is there
 /// (every x86-64), else eight on little-endian machines (the text corpus: a tenth faster).
-inline std::size_t firstOf(std::string_view t, std::size_t pos, unsigned char a, unsigned char b,
-                           bool nonAscii) {
+TELVAR_PARSE_INLINE inline std::size_t firstOf(std::string_view t, std::size_t pos, unsigned char a,
+                                               unsigned char b, bool nonAscii) {
   const std::size_t n = t.size();
 #if defined(__SSE2__)
   const __m128i as = _mm_set1_epi8(static_cast<char>(a));
@@ -147,6 +147,26 @@ inline std::size_t firstOf(std::string_view t, std::size_t pos, unsigned char a,
     if (c == a || c == b || (nonAscii && c >= 0x80)) break;
   }
   return pos;
+}
+
+/// The length of the well-formed UTF-8 sequence at `pos` (its first byte above 0x7F), or 0.
+/// Two- and three-byte sequences (most non-ASCII text) are decided here without a call (the
+/// text corpus: 5% of its instructions); the rest as `decodeUtf8` decides.
+TELVAR_PARSE_INLINE inline std::size_t wellFormedLength(std::string_view t, std::size_t pos) {
+  const unsigned b = byteAt(t, pos);
+  const auto continuation = [&](std::size_t at, unsigned low, unsigned high) {
+    return at < t.size() && byteAt(t, at) >= low && byteAt(t, at) <= high;
+  };
+  if (b >= 0xC2 && b <= 0xDF) return continuation(pos + 1, 0x80, 0xBF) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    // No overlong forms (after E0) and no surrogates (after ED).
+    const unsigned low = b == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = b == 0xED ? 0x9F : 0xBF;
+    return continuation(pos + 1, low, high) && continuation(pos + 2, 0x80, 0xBF) ? 3 : 0;
+  }
+  int codePoint = 0;
+  const std::size_t length = decodeUtf8(t.substr(pos), codePoint);
+  return codePoint < 0 ? 0 : length;
 }
 }  // namespace detail
 
@@ -1106,7 +1126,7 @@ struct TextUntil {
       }
       // Well-formed text splits into whole characters; a stop byte never hides inside one of
       // its multi-byte sequences, all of whose bytes are above 0x7F.
-      const std::size_t length = wellFormedLength(t, pos);
+      const std::size_t length = detail::wellFormedLength(t, pos);
       if (length == 0) break;
       pos += length;
     }
@@ -1115,26 +1135,6 @@ struct TextUntil {
   }
 
  private:
-  // The length of the well-formed UTF-8 sequence at `pos` (its first byte above 0x7F), or 0.
-  // Two- and three-byte sequences (most non-ASCII text) are decided here without a call (the
-  // text corpus: 5% of its instructions); the rest as `decodeUtf8` decides.
-  static std::size_t wellFormedLength(std::string_view t, std::size_t pos) {
-    const unsigned b = detail::byteAt(t, pos);
-    const auto continuation = [&](std::size_t at, unsigned low, unsigned high) {
-      return at < t.size() && detail::byteAt(t, at) >= low && detail::byteAt(t, at) <= high;
-    };
-    if (b >= 0xC2 && b <= 0xDF) return continuation(pos + 1, 0x80, 0xBF) ? 2 : 0;
-    if (b >= 0xE0 && b <= 0xEF) {
-      // No overlong forms (after E0) and no surrogates (after ED).
-      const unsigned low = b == 0xE0 ? 0xA0 : 0x80;
-      const unsigned high = b == 0xED ? 0x9F : 0xBF;
-      return continuation(pos + 1, low, high) && continuation(pos + 2, 0x80, 0xBF) ? 3 : 0;
-    }
-    int codePoint = 0;
-    const std::size_t length = decodeUtf8(t.substr(pos), codePoint);
-    return codePoint < 0 ? 0 : length;
-  }
-
   // The first byte from `pos` on that is a stop or above 0x7F, or the end. Most text in strings
   // is plain ASCII, so with two stops or fewer this goes many bytes at a time: the one-thread
   // parse of string-heavy samples spends most of its time here.

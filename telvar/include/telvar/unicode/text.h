@@ -87,8 +87,30 @@ std::size_t decodeUtf8(std::string_view text, int& codePoint) noexcept;
 /// what languages that allow Unicode identifiers accept as a letter.
 [[nodiscard]] bool isUnicodeLetter(int codePoint) noexcept;
 
-/// Writes the UTF-8 form of a scalar value to `out`; returns its length (1 to 4).
-std::size_t encodeUtf8(char32_t codePoint, char out[4]) noexcept;
+/// Writes the UTF-8 form of a scalar value to `out`; returns its length (1 to 4). Inline: the
+/// string reader writes one for each `\u` escape.
+inline std::size_t encodeUtf8(char32_t cp, char out[4]) noexcept {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
 
 /// Appends the UTF-8 form of a scalar value.
 void appendUtf8(std::string& out, char32_t codePoint);
