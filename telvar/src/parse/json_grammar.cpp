@@ -500,15 +500,16 @@ TELVAR_PARSE_INLINE inline std::optional<StringPiece> unicodeEscape(std::string_
 }
 
 // An escape read at the start of `t` (at its backslash) and its length, decided from its bytes
-// where each of its characters is one ASCII byte followed by another (or by the end), and so a
-// character of its own; nothing where that does not hold, or where it is no escape.
+// where each of its characters is one ASCII byte that stands alone (followed by another, by the
+// end, or by a character that never joins it); nothing where that does not hold, or where it is
+// no escape.
 struct EscapeRead {
   StringPiece piece;
   std::size_t length = 0;
 };
 TELVAR_PARSE_INLINE inline std::optional<EscapeRead> escapeFromBytes(std::string_view t) {
   const auto byte = [&](std::size_t k) { return parse::detail::byteAt(t, k); };
-  const auto aloneAt = [&](std::size_t k) { return t.size() == k || byte(k) < 0x80; };
+  const auto aloneAt = [&](std::size_t k) { return parse::detail::asciiStandsAloneBefore(t, k); };
   if (t.size() < 2 || byte(0) != '\\') return std::nullopt;
   const unsigned letter = byte(1);
   if (letter == 'u') {
@@ -547,8 +548,8 @@ QuickEscape<E> quickEscape(E escape) {
 
 // A string as `whole` reads it, made by `C` from its text, read here in one pass
 // where that gives the same: where its text is well-formed and each of its quotation marks,
-// backslashes and escape characters is followed by an ASCII byte (which can never join it into
-// a character of more). Anything else, rare in samples, is left to `whole` from the start. Read
+// backslashes and escape characters stands alone, followed by an ASCII byte or by a character
+// that never joins it. Anything else, rare in samples, is left to `whole` from the start. Read
 // piece by piece by the rules, a string cost a call and a result for each of its runs and
 // escapes: the strings corpus took a third more instructions, and a third more time.
 template <class C, Rule W>
@@ -599,7 +600,7 @@ struct QuickString {
         b = parse::detail::byteAt(t, pos);
       }
       if (b != '"' && b != '\\') continue;
-      if (pos + 1 < n && parse::detail::byteAt(t, pos + 1) >= 0x80) return Stop::other;
+      if (!parse::detail::asciiStandsAloneBefore(t, pos + 1)) return Stop::other;
       return b == '"' ? Stop::quote : Stop::escape;
     }
   }

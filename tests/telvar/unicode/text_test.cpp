@@ -122,6 +122,34 @@ TEST(GraphemeClusters, AnAsciiCharacterIsJoinedOnlyByAnExtendingCharacterAfterIt
   EXPECT_THAT(clusters("\x7F\u0301\x01\u0903"), ElementsAre("\x7F", "\u0301", "\x01", "\u0903"));
 }
 
+// The lead bytes taken as never joining an ASCII character before them, against the character
+// properties themselves: a new Unicode version that puts a mark among them fails here.
+TEST(GraphemeClusters, NoCharacterOfTheLeadBytesTakenAsNeverJoiningJoinsAnAsciiOne) {
+  int checked = 0;
+  for (char32_t cp = 0x80; cp <= 0xFFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    char bytes[4];
+    const std::size_t n = encodeUtf8(cp, bytes);
+    if (!detail::neverJoinsAscii(static_cast<unsigned char>(bytes[0]))) continue;
+    const int gcb = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    EXPECT_TRUE(gcb != U_GCB_EXTEND && gcb != U_GCB_ZWJ && gcb != U_GCB_SPACING_MARK)
+        << static_cast<unsigned>(cp);
+    const Cluster slow = detail::firstClusterSlow("a" + std::string(bytes, n));
+    EXPECT_TRUE(slow.valid && slow.length == 1) << static_cast<unsigned>(cp);
+    ++checked;
+  }
+  EXPECT_GT(checked, 20000);
+  // Every lead byte of a character with a mark among them is left to the look-up.
+  for (char32_t mark : {0x0300, 0x0483, 0x0591, 0x0903, 0x200D, 0x20DD, 0x302A, 0xFE0F}) {
+    char bytes[4];
+    const std::size_t n = encodeUtf8(mark, bytes);
+    EXPECT_FALSE(detail::neverJoinsAscii(static_cast<unsigned char>(bytes[0])))
+        << static_cast<unsigned>(mark);
+    EXPECT_EQ(firstCluster("a" + std::string(bytes, n)).length, 1 + n)
+        << static_cast<unsigned>(mark);
+  }
+}
+
 TEST(GraphemeClusters, OnlyAPrependedMarkAtTheEndJoinsWhatFollows) {
   EXPECT_TRUE(lastJoinsNext("a\u0600"));
   EXPECT_TRUE(lastJoinsNext("\U000110BD"));  // four bytes long

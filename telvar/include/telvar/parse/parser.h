@@ -97,17 +97,26 @@ inline unsigned byteAt(std::string_view t, std::size_t at) {
 
 /// The byte of the input's first character when that character is one ASCII byte, else -1.
 /// Between two ASCII bytes there is always a character boundary, except inside CR LF; an ASCII
-/// byte followed by a non-ASCII one may be joined by a combining mark.
-inline int singleByteCharacter(std::string_view t) {
+/// byte followed by a non-ASCII one may be joined by a combining mark, unless it begins a
+/// character that never joins one (a word in Greek, say).
+TELVAR_PARSE_INLINE inline int singleByteCharacter(std::string_view t) {
   if (t.size() >= 2) {
     // Every token test starts here: the usual case, two ASCII bytes, is one test.
     const unsigned b = byteAt(t, 0);
     const unsigned next = byteAt(t, 1);
-    if ((b | next) >= 0x80 || (b == '\r' && next == '\n')) return -1;
+    if ((b | next) >= 0x80 || (b == '\r' && next == '\n')) {
+      return b < 0x80 && telvar::detail::neverJoinsAscii(next) ? static_cast<int>(b) : -1;
+    }
     return static_cast<int>(b);
   }
   if (t.empty() || byteAt(t, 0) >= 0x80) return -1;
   return static_cast<int>(byteAt(t, 0));
+}
+
+/// Whether an ASCII character other than CR that ends just before `at` is a character of its
+/// own: nothing follows it, or what follows never joins it.
+inline bool asciiStandsAloneBefore(std::string_view t, std::size_t at) {
+  return at >= t.size() || byteAt(t, at) < 0x80 || telvar::detail::neverJoinsAscii(byteAt(t, at));
 }
 
 /// The first position from `pos` on whose byte is `a` or `b`, or (with `nonAscii`) above 0x7F;

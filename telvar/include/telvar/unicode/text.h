@@ -38,7 +38,17 @@ struct Cluster {
 
 namespace detail {
 [[nodiscard]] Cluster firstClusterSlow(std::string_view text) noexcept;
+
+/// Whether no character whose UTF-8 form begins with the byte `lead` joins an ASCII character
+/// before it into one cluster: none of them extends a cluster (Extend, ZWJ, SpacingMark). True
+/// for the lead bytes of U+0080-U+02FF (Latin), U+0380-U+047F (Greek, Cyrillic) and
+/// U+4000-U+9FFF (CJK): a quotation mark or a colon before a word of those needs no look-up of
+/// character properties. False for every other byte, which may.
+[[nodiscard]] constexpr bool neverJoinsAscii(unsigned lead) noexcept {
+  return (lead >= 0xC2 && lead <= 0xCB) || (lead >= 0xCE && lead <= 0xD1) ||
+         (lead >= 0xE4 && lead <= 0xE9);
 }
+}  // namespace detail
 
 /// The first extended grapheme cluster of `text` (length 0 for empty text). Carriage return plus
 /// line feed is one cluster; so is a character with its combining marks.
@@ -48,6 +58,7 @@ namespace detail {
     const auto b0 = static_cast<unsigned char>(text[0]);
     const auto b1 = static_cast<unsigned char>(text[1]);
     if ((b0 | b1) < 0x80) return {(b0 == '\r' && b1 == '\n') ? 2u : 1u, true};
+    if (b0 < 0x80 && detail::neverJoinsAscii(b1)) return {1, true};
   } else if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
     return {1, true};
   }
