@@ -157,6 +157,15 @@ class Gathered {
   [[nodiscard]] std::span<T> elements() noexcept {
     return m_rest.empty() ? std::span<T>(first(), m_count) : std::span<T>(m_rest);
   }
+  /// What `take` makes of the elements, which it takes over as they lie where they are in place
+  /// (they are then not destroyed here), or what `move` makes of them, moved from.
+  template <class Take, class Move>
+  auto handOver(Take take, Move move) {
+    if (!m_rest.empty()) return move(std::span<T>(m_rest));
+    auto made = take(std::span<T>(first(), m_count));
+    m_count = 0;
+    return made;
+  }
 
  private:
   [[nodiscard]] T* first() noexcept { return std::launder(reinterpret_cast<T*>(m_places)); }
@@ -180,7 +189,7 @@ struct CollectElements {
   void addPiece(State& s, std::vector<Value>& piece, std::size_t, std::size_t) const {
     for (Value& element : piece) s.push(std::move(element));
   }
-  Output finish(State&& s) const { return Value::arrayMoving(s.elements()); }
+  Output finish(State&& s) const { return s.handOver(Value::arrayTaking, Value::arrayMoving); }
 };
 
 // An object's members as they arrive, made into the object: the first of equivalent keys wins,
@@ -247,7 +256,9 @@ struct CollectMembers {
   }
   Output finish(State&& s) const {
     if (s.large) return Value::object({}, std::move(*s.large));
-    return Value::objectMovingDistinct(s.members.elements());
+    return s.members.handOver(Value::objectTakingDistinct, [](std::span<ValueMap::Member> m) {
+      return Value::objectMovingDistinct(m);
+    });
   }
 };
 
@@ -397,14 +408,8 @@ struct NumberScan {
   // character.
   template <bool Careful>
   static TELVAR_PARSE_INLINE bool is(std::string_view t, std::size_t at, char low, char high) {
-    return at < t.size() && t[at] >= low && t[at] <= high && (!Careful || aloneAt(t, at));
-  }
-  static TELVAR_PARSE_INLINE bool aloneAt(std::string_view t, std::size_t at) {
-    return at + 1 == t.size() || parse::detail::byteAt(t, at + 1) < 0x80 || aloneSlow(t, at);
-  }
-  static TELVAR_PARSE_NOINLINE bool aloneSlow(std::string_view t, std::size_t at) {
-    const Cluster c = firstCluster(t.substr(at));
-    return c.valid && c.length == 1;
+    return at < t.size() && t[at] >= low && t[at] <= high &&
+           (!Careful || parse::detail::asciiStandsAloneBefore(t, at + 1));
   }
 
   // Past the digits from `at` on, adding them to `n`. Inside a run every digit is followed by an
@@ -421,7 +426,7 @@ struct NumberScan {
       exact = exact && digits < kDigitsBelow;
       if (exact) digits = digits * 10 + digit;
     }
-    if (Careful && end > at && !aloneAt(t, end - 1)) {
+    if (Careful && end > at && !parse::detail::asciiStandsAloneBefore(t, end)) {
       return digitsFrom<Careful>(t.substr(0, end - 1), at, n);
     }
     n.digits = digits;
@@ -525,27 +530,6 @@ TELVAR_PARSE_INLINE inline std::optional<EscapeRead> escapeFromBytes(std::string
   return EscapeRead{StringPiece{{yields, 1}}, 2};
 }
 
-// An escape as the rule `escape` reads it, decided from its bytes where it can be (above), and
-// else left to `escape`. Most strings of some samples are mostly escapes, and the rule's choice
-// of characters took a hundred and sixty instructions an escape (the strings corpus: a fifth of
-// its time).
-template <Rule E>
-struct QuickEscape {
-  using Output = StringPiece;
-  E escape;
-
-  Result<Output> parse(const Input& i) const {
-    if (auto read = escapeFromBytes(i.text))
-      return Match<Output>{read->piece, i.advanced(read->length)};
-    return escape.parse(i);
-  }
-};
-
-template <Rule E>
-QuickEscape<E> quickEscape(E escape) {
-  return {std::move(escape)};
-}
-
 // A string as `whole` reads it, made by `C` from its text, read here in one pass
 // where that gives the same: where its text is well-formed and each of its quotation marks,
 // backslashes and escape characters stands alone, followed by an ASCII byte or by a character
@@ -583,7 +567,8 @@ struct QuickString {
   }
 
   // Moves `pos` to the next quotation mark or backslash that stands alone, past well-formed
-  // text; `other` for anything else there (the end, ill-formed text, a mark joined to more).
+  // text; `other` for anything else there (the end, ill-formed text, or a stop whose next
+  // character might join it).
   TELVAR_PARSE_INLINE static Stop nextStop(std::string_view t, std::size_t& pos) {
     const std::size_t n = t.size();
     for (;;) {
@@ -662,18 +647,12 @@ auto stringRule(C collect) {
     return oneOfByFirstByte(escaped(kEscapes[k].first.data(), kEscapes[k].second)...,
                             startingWith("u", unicode));
   };
-  auto escape =
-      quickEscape(keepRight(character("\\"), letters(std::make_index_sequence<kEscapes.size()>{})));
+  auto escape = keepRight(character("\\"), letters(std::make_index_sequence<kEscapes.size()>{}));
   auto stringCharacter =
       oneOfByFirstByte(startingWithNoneOf("\"\\", plain), startingWith("\\", escape));
-  // Most strings begin with a run of plain characters, which is what their first
-  // `stringCharacter` reads too; most are that one run, which then needs no gathering of pieces.
-  // Whatever follows the run (escapes, more runs) is read on from where it stopped. The closing
-  // quotation mark is never a `stringCharacter`, so looking for it first changes nothing.
   auto quote = character("\"");
-  auto characters = orElse(repeatedUntil(textUntil("\"\\"), stringCharacter, quote, collect),
-                           keepLeft(zeroOrMore(stringCharacter, collect), quote));
-  return quickString(collect, keepRight(quote, characters));
+  return quickString(collect,
+                     keepRight(quote, keepLeft(zeroOrMore(stringCharacter, collect), quote)));
 }
 
 auto stringValueRule() { return stringRule(CollectStringValue{}); }
@@ -1016,5 +995,19 @@ const Parser<Value>& elementParser() { return Grammar<InOrder>::valueParser(); }
 const Parser<Value>& jsonValueParser() { return Grammar<OnWorkers>::valueParser(); }
 
 const Parser<Value>& jsonMergingValueParser() { return Grammar<MergedOnWorkers>::valueParser(); }
+
+namespace detail {
+
+StringReadings readStringBothWays(std::string_view text) {
+  const auto rule = stringValueRule();
+  const auto reading = [&](const auto& parser) -> std::optional<std::pair<Value, std::size_t>> {
+    auto r = parser.parse(Input(text));
+    if (!r) return std::nullopt;
+    return std::pair<Value, std::size_t>(std::move(r->output), r->rest.text.size());
+  };
+  return {reading(rule), reading(rule.whole)};
+}
+
+}  // namespace detail
 
 }  // namespace telvar

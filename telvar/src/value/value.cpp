@@ -162,6 +162,16 @@ void ValueMap::adopt(Member* storage, std::span<Member> members) {
   rebuildIndex();
 }
 
+void ValueMap::adoptTaken(Member* storage, std::span<Member> members) noexcept {
+  // A key and a value are each their bytes alone, which their moves copy: the members' bytes
+  // are the members, wherever they lie.
+  std::memcpy(static_cast<void*>(storage), static_cast<const void*>(members.data()),
+              members.size_bytes());
+  m_data = storage;
+  m_size = static_cast<std::uint32_t>(members.size());
+  m_capacity = kExternal;
+}
+
 void ValueMap::moveInto(Member* storage) noexcept {
   for (std::uint32_t i = 0; i < m_size; ++i) {
     new (storage + i) Member(std::move(m_data[i]));
@@ -573,6 +583,16 @@ Value Value::objectMovingDistinct(std::span<ValueMap::Member> members, Names nam
   return v;
 }
 
+Value Value::objectTakingDistinct(std::span<ValueMap::Member> members) {
+  // A map large enough for an index builds it, which may throw: its members are moved instead,
+  // and those moved from hold nothing, so that not destroying them loses nothing.
+  if (members.size() > kIndexThreshold) return objectMovingDistinct(members);
+  auto [block, storage] = allocateNode<Object, ValueMap::Member>(members.size());
+  auto* node = new (block) Node<Object>(Names());
+  node->payload.dictionary.adoptTaken(storage, members);
+  return withPointer(Kind::object, static_cast<NodeBase*>(node));
+}
+
 Value Value::makeObject(Object&& object) {
   auto [block, storage] = allocateNode<Object, ValueMap::Member>(object.dictionary.size());
   auto* node = new (block) Node<Object>(std::move(object));
@@ -600,6 +620,17 @@ Value Value::array(Names names, std::vector<Value> values) {
 }
 
 Value Value::arrayMoving(std::span<Value> values) { return makeArray({}, values); }
+
+Value Value::arrayTaking(std::span<Value> values) {
+  auto [block, elements] = allocateNode<Array, Value>(values.size());
+  auto* node =
+      new (block) Node<Array>(NodeNames(), std::span<const Value>(elements, values.size()));
+  // A value is its bytes alone, which its moves copy (see `ValueMap::adoptTaken`).
+  std::memcpy(static_cast<void*>(elements), static_cast<const void*>(values.data()),
+              values.size_bytes());
+  return withPointer(Kind::array, static_cast<NodeBase*>(node));
+}
+
 Value Value::null(std::optional<Value> optionalValue) {
   Value v;
   v.m_raw[0] = static_cast<unsigned char>(Kind::null);

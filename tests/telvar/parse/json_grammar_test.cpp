@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -246,6 +247,66 @@ TEST(JsonGrammar, StringsKeepRawControlCharactersAndAreReadInWholeCharacters) {
   // Followed by a character that is not a mark, an escape is one, whatever bytes follow it.
   EXPECT_EQ(parse("\"\\/\u00E9\\u0041\u65E5\\\"\u00E9\""), "\"/\u00E9A\u65E5\"\u00E9\"|");
   EXPECT_EQ(parse("\"\u0301a\""), "no match");
+}
+
+// Strings are read in one pass where that gives what the grammar's rules give; random strings
+// made of the characters where the two could part must read the same both ways.
+TEST(JsonGrammar, AStringReadsTheSameInOnePassAsByTheRules) {
+  const std::vector<std::string> tokens = {"\"",
+                                           "\\",
+                                           "n",
+                                           "t",
+                                           "u",
+                                           "/",
+                                           "0",
+                                           "a",
+                                           "e9",
+                                           "D83D",
+                                           "DE00",
+                                           "\\u",
+                                           "\\n",
+                                           "\\\"",
+                                           "\\\\",
+                                           "\\u00e9",
+                                           "\\ud800",
+                                           "\\u004",
+                                           "\r",
+                                           "\n",
+                                           "\r\n",
+                                           std::string(1, '\0'),
+                                           "\u00E9",
+                                           "\u0301",
+                                           "\u0600",
+                                           "\u03B1",
+                                           "\u0436",
+                                           "\u65E5",
+                                           "\u3042",
+                                           "\u200D",
+                                           "\u0903",
+                                           "\U0001F600",
+                                           "\xFF",
+                                           "\xC0\xAF",
+                                           "\xE3\x81",
+                                           "\xED\xA0\x80",
+                                           std::string(1030, 'x')};
+  std::mt19937 random(20261213);
+  int agreedOnAMatch = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = "\"";
+    const int count = static_cast<int>(random() % 8);
+    for (int k = 0; k < count; ++k) text += tokens[random() % tokens.size()];
+    if (random() % 4 != 0) text += "\"";
+    if (random() % 2 != 0) text += tokens[random() % tokens.size()];
+    const auto readings = detail::readStringBothWays(text);
+    ASSERT_EQ(readings.parsed.has_value(), readings.byRules.has_value()) << text;
+    if (!readings.parsed) continue;
+    EXPECT_EQ(describe(readings.parsed->first), describe(readings.byRules->first)) << text;
+    EXPECT_EQ(readings.parsed->second, readings.byRules->second) << text;
+    ++agreedOnAMatch;
+  }
+  EXPECT_GT(agreedOnAMatch, 5000);
+  // A character after an escape that is not a mark leaves it an escape.
+  EXPECT_EQ(parse("\"\\n\u3042\""), "\"\n\u3042\"|");
 }
 
 TEST(JsonGrammar, AMarkPrependedToAQuoteOrABackslashLeavesThemWhatTheyAre) {

@@ -134,17 +134,17 @@ TEST(GraphemeClusters, NoCharacterOfTheLeadBytesTakenAsNeverJoiningJoinsAnAsciiO
     const int gcb = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
     EXPECT_TRUE(gcb != U_GCB_EXTEND && gcb != U_GCB_ZWJ && gcb != U_GCB_SPACING_MARK)
         << static_cast<unsigned>(cp);
-    const Cluster slow = detail::firstClusterSlow("a" + std::string(bytes, n));
-    EXPECT_TRUE(slow.valid && slow.length == 1) << static_cast<unsigned>(cp);
+    for (const char before : {'a', '"', '\r', '\0'}) {
+      const Cluster slow = detail::firstClusterSlow(std::string(1, before) + std::string(bytes, n));
+      EXPECT_TRUE(slow.valid && slow.length == 1) << static_cast<unsigned>(cp);
+    }
     ++checked;
   }
   EXPECT_GT(checked, 20000);
-  // Every lead byte of a character with a mark among them is left to the look-up.
+  // Marks outside those lead bytes still join.
   for (char32_t mark : {0x0300, 0x0483, 0x0591, 0x0903, 0x200D, 0x20DD, 0x302A, 0xFE0F}) {
     char bytes[4];
     const std::size_t n = encodeUtf8(mark, bytes);
-    EXPECT_FALSE(detail::neverJoinsAscii(static_cast<unsigned char>(bytes[0])))
-        << static_cast<unsigned>(mark);
     EXPECT_EQ(firstCluster("a" + std::string(bytes, n)).length, 1 + n)
         << static_cast<unsigned>(mark);
   }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "telvar/parse/parser.h"
 #include "telvar/value/value.h"
 
@@ -22,5 +26,16 @@ inline constexpr int kMaxJsonDepth = 512;
 /// or empty. Its elements are merged as they are read and let go, so a sample of many records is
 /// never held whole. Accepts exactly what `jsonValueParser` accepts.
 [[nodiscard]] const parse::Parser<Value>& jsonMergingValueParser();
+
+namespace detail {
+/// A string value at the start of `text` as the parsers read it (in one pass where that gives
+/// the same) and as the grammar's rules alone read it, each with the length of text left: for
+/// tests that hold the two equal.
+struct StringReadings {
+  std::optional<std::pair<Value, std::size_t>> parsed;
+  std::optional<std::pair<Value, std::size_t>> byRules;
+};
+[[nodiscard]] StringReadings readStringBothWays(std::string_view text);
+}  // namespace detail
 
 }  // namespace telvar

@@ -113,10 +113,17 @@ TELVAR_PARSE_INLINE inline int singleByteCharacter(std::string_view t) {
   return static_cast<int>(byteAt(t, 0));
 }
 
-/// Whether an ASCII character other than CR that ends just before `at` is a character of its
-/// own: nothing follows it, or what follows never joins it.
-inline bool asciiStandsAloneBefore(std::string_view t, std::size_t at) {
-  return at >= t.size() || byteAt(t, at) < 0x80 || telvar::detail::neverJoinsAscii(byteAt(t, at));
+/// Whether the ASCII character just before `at` is a character of its own, not joined by what
+/// follows it. Decided from the next byte where it can be, else by finding the character.
+TELVAR_PARSE_NOINLINE inline bool asciiStandsAloneSlow(std::string_view t, std::size_t at) {
+  const Cluster c = firstCluster(t.substr(at - 1));
+  return c.valid && c.length == 1;
+}
+TELVAR_PARSE_INLINE inline bool asciiStandsAloneBefore(std::string_view t, std::size_t at) {
+  if (at >= t.size()) return true;
+  const unsigned next = byteAt(t, at);
+  if (next < 0x80) return byteAt(t, at - 1) != '\r' || next != '\n';
+  return telvar::detail::neverJoinsAscii(next) || asciiStandsAloneSlow(t, at);
 }
 
 /// The first position from `pos` on whose byte is `a` or `b`, or (with `nonAscii`) above 0x7F;

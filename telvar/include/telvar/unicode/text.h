@@ -43,7 +43,7 @@ namespace detail {
 /// before it into one cluster: none of them extends a cluster (Extend, ZWJ, SpacingMark). True
 /// for the lead bytes of U+0080-U+02FF (Latin), U+0380-U+047F (Greek, Cyrillic) and
 /// U+4000-U+9FFF (CJK): a quotation mark or a colon before a word of those needs no look-up of
-/// character properties. False for every other byte, which may.
+/// character properties. Other bytes are left to the property look-up.
 [[nodiscard]] constexpr bool neverJoinsAscii(unsigned lead) noexcept {
   return (lead >= 0xC2 && lead <= 0xCB) || (lead >= 0xCE && lead <= 0xD1) ||
          (lead >= 0xE4 && lead <= 0xE9);

@@ -386,6 +386,9 @@ class ValueMap {
   void moveInto(Member* storage) noexcept;
   // Makes an empty map hold `members`, moved to `storage`, owned by the caller.
   void adopt(Member* storage, std::span<Member> members);
+  // The same with the members taken over as they lie (see `Value::objectTakingDistinct`); only
+  // for maps too small for an index.
+  void adoptTaken(Member* storage, std::span<Member> members) noexcept;
   void reallocate(std::size_t capacity);
   void clear() noexcept;
 
@@ -532,6 +535,12 @@ class Value {
   static Value objectMovingDistinct(std::span<ValueMap::Member> members, Names names = {});
   /// An array of the elements moved from `values`.
   static Value arrayMoving(std::span<Value> values);
+  /// The same two, taking the members or elements over as they lie, with no empty ones left
+  /// behind: the caller ends their lives without destroying them, unless this throws, which
+  /// takes nothing. Every object and array a parse reads is made so (the optional corpus: a
+  /// twentieth of its instructions went on moving and then destroying what was moved).
+  static Value objectTakingDistinct(std::span<ValueMap::Member> members);
+  static Value arrayTaking(std::span<Value> values);
   static Value array(Names names, std::vector<Value> values);
   static Value null(std::optional<Value> optionalValue = std::nullopt);
   static Value url(const Url& value);
