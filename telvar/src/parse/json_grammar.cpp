@@ -119,8 +119,9 @@ struct CollectKey : CollectPieces {
 };
 
 // Gathers the elements of one container in order: the first few in place, so that the usual
-// small container allocates nothing until its node is made, with the elements moved in once. The
-// places at hand are raw storage: only the elements gathered are ever made and destroyed.
+// small container allocates nothing until its node is made, which takes them over as they lie.
+// The places at hand are raw storage: only the elements gathered are ever made, and those taken
+// over are not destroyed here.
 template <class T>
 class Gathered {
  public:
@@ -998,6 +999,12 @@ const Parser<Value>& jsonMergingValueParser() { return Grammar<MergedOnWorkers>:
 
 namespace detail {
 
+// A rule that matches nothing: in place of the rules, what the one pass leaves to them fails.
+struct NoMatch {
+  using Output = Value;
+  Result<Output> parse(const Input&) const { return std::nullopt; }
+};
+
 StringReadings readStringBothWays(std::string_view text) {
   const auto rule = stringValueRule();
   const auto reading = [&](const auto& parser) -> std::optional<std::pair<Value, std::size_t>> {
@@ -1005,7 +1012,8 @@ StringReadings readStringBothWays(std::string_view text) {
     if (!r) return std::nullopt;
     return std::pair<Value, std::size_t>(std::move(r->output), r->rest.text.size());
   };
-  return {reading(rule), reading(rule.whole)};
+  const bool inOnePass = reading(quickString(CollectStringValue{}, NoMatch{})).has_value();
+  return {reading(rule), reading(rule.whole), inOnePass};
 }
 
 }  // namespace detail

@@ -250,7 +250,8 @@ TEST(JsonGrammar, StringsKeepRawControlCharactersAndAreReadInWholeCharacters) {
 }
 
 // Strings are read in one pass where that gives what the grammar's rules give; random strings
-// made of the characters where the two could part must read the same both ways.
+// made of the characters where the two could differ must read the same both ways, many of them
+// settled in one pass and many left to the rules.
 TEST(JsonGrammar, AStringReadsTheSameInOnePassAsByTheRules) {
   const std::vector<std::string> tokens = {"\"",
                                            "\\",
@@ -291,6 +292,7 @@ TEST(JsonGrammar, AStringReadsTheSameInOnePassAsByTheRules) {
                                            std::string(1030, 'x')};
   std::mt19937 random(20261213);
   int agreedOnAMatch = 0;
+  int inOnePass = 0;
   for (int round = 0; round < 20000; ++round) {
     std::string text = "\"";
     const int count = static_cast<int>(random() % 8);
@@ -298,6 +300,7 @@ TEST(JsonGrammar, AStringReadsTheSameInOnePassAsByTheRules) {
     if (random() % 4 != 0) text += "\"";
     if (random() % 2 != 0) text += tokens[random() % tokens.size()];
     const auto readings = detail::readStringBothWays(text);
+    inOnePass += readings.inOnePass ? 1 : 0;
     ASSERT_EQ(readings.parsed.has_value(), readings.byRules.has_value()) << text;
     if (!readings.parsed) continue;
     EXPECT_EQ(describe(readings.parsed->first), describe(readings.byRules->first)) << text;
@@ -305,8 +308,11 @@ TEST(JsonGrammar, AStringReadsTheSameInOnePassAsByTheRules) {
     ++agreedOnAMatch;
   }
   EXPECT_GT(agreedOnAMatch, 5000);
-  // A character after an escape that is not a mark leaves it an escape.
+  EXPECT_GT(inOnePass, 2000);
+  EXPECT_GT(agreedOnAMatch - inOnePass, 50);  // joined stops are rarer
+  // A character after an escape that is not a mark leaves it an escape, in one pass.
   EXPECT_EQ(parse("\"\\n\u3042\""), "\"\n\u3042\"|");
+  EXPECT_TRUE(detail::readStringBothWays("\"\\n\u3042\"").inOnePass);
 }
 
 TEST(JsonGrammar, AMarkPrependedToAQuoteOrABackslashLeavesThemWhatTheyAre) {

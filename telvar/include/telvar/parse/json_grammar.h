@@ -29,11 +29,12 @@ inline constexpr int kMaxJsonDepth = 512;
 
 namespace detail {
 /// A string value at the start of `text` as the parsers read it (in one pass where that gives
-/// the same) and as the grammar's rules alone read it, each with the length of text left: for
-/// tests that hold the two equal.
+/// the same) and as the grammar's rules alone read it, each with the length of text left, and
+/// whether the one pass settled it: for tests that hold the two equal.
 struct StringReadings {
   std::optional<std::pair<Value, std::size_t>> parsed;
   std::optional<std::pair<Value, std::size_t>> byRules;
+  bool inOnePass = false;
 };
 [[nodiscard]] StringReadings readStringBothWays(std::string_view text);
 }  // namespace detail

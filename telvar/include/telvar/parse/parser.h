@@ -113,8 +113,9 @@ TELVAR_PARSE_INLINE inline int singleByteCharacter(std::string_view t) {
   return static_cast<int>(byteAt(t, 0));
 }
 
-/// Whether the ASCII character just before `at` is a character of its own, not joined by what
-/// follows it. Decided from the next byte where it can be, else by finding the character.
+/// Whether the ASCII character just before `at` (at least 1) is a character of its own, not
+/// joined by what follows it. Decided from the next byte where it can be, else by finding the
+/// character.
 TELVAR_PARSE_NOINLINE inline bool asciiStandsAloneSlow(std::string_view t, std::size_t at) {
   const Cluster c = firstCluster(t.substr(at - 1));
   return c.valid && c.length == 1;

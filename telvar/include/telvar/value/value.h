@@ -162,6 +162,8 @@ class Key {
     std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
     if (!isInline()) detail::TextRep::retain(rep());
   }
+  // A move copies the bytes and leaves the source empty: a copy of the bytes alone must stay a
+  // valid move, since parsed objects take their keys over so (`Value::objectTakingDistinct`).
   Key(Key&& other) noexcept {
     std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
     std::memcpy(other.m_bytes, kEmpty, sizeof kEmpty);
@@ -535,10 +537,11 @@ class Value {
   static Value objectMovingDistinct(std::span<ValueMap::Member> members, Names names = {});
   /// An array of the elements moved from `values`.
   static Value arrayMoving(std::span<Value> values);
-  /// The same two, taking the members or elements over as they lie, with no empty ones left
-  /// behind: the caller ends their lives without destroying them, unless this throws, which
-  /// takes nothing. Every object and array a parse reads is made so (the optional corpus: a
-  /// twentieth of its instructions went on moving and then destroying what was moved).
+  /// The same two, taking the members or elements over as they lie: the caller ends their
+  /// lives without destroying them, unless this throws, which takes nothing. An object too
+  /// large to go without an index has its members moved instead, leaving them empty. The small
+  /// objects and arrays a parse gathers in place are made so (the optional corpus: a twentieth
+  /// of its instructions went on moving and then destroying what was moved).
   static Value objectTakingDistinct(std::span<ValueMap::Member> members);
   static Value arrayTaking(std::span<Value> values);
   static Value array(Names names, std::vector<Value> values);
@@ -605,6 +608,7 @@ class Value {
     std::memcpy(m_raw, other.m_raw, sizeof m_raw);
     retain();
   }
+  // As with `Key`, a copy of the bytes alone must stay a valid move (`Value::arrayTaking`).
   Value(Value&& other) noexcept {
     std::memcpy(m_raw, other.m_raw, sizeof m_raw);
     other.m_raw[0] = static_cast<unsigned char>(Kind::empty);
