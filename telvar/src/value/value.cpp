@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -584,9 +585,7 @@ Value Value::objectMovingDistinct(std::span<ValueMap::Member> members, Names nam
 }
 
 Value Value::objectTakingDistinct(std::span<ValueMap::Member> members) {
-  // A map large enough for an index builds it, which may throw: its members are moved instead,
-  // and those moved from hold nothing, so that not destroying them loses nothing.
-  if (members.size() > kIndexThreshold) return objectMovingDistinct(members);
+  assert(members.size() <= kIndexThreshold);  // an index, which may throw, is never built here
   auto [block, storage] = allocateNode<Object, ValueMap::Member>(members.size());
   auto* node = new (block) Node<Object>(Names());
   node->payload.dictionary.adoptTaken(storage, members);

@@ -538,10 +538,10 @@ class Value {
   /// An array of the elements moved from `values`.
   static Value arrayMoving(std::span<Value> values);
   /// The same two, taking the members or elements over as they lie: the caller ends their
-  /// lives without destroying them, unless this throws, which takes nothing. An object too
-  /// large to go without an index has its members moved instead, leaving them empty. The small
-  /// objects and arrays a parse gathers in place are made so (the optional corpus: a twentieth
-  /// of its instructions went on moving and then destroying what was moved).
+  /// lives without destroying them, unless this throws, which takes nothing. The object has at
+  /// most 32 members, too few for a look-up table. The small objects and arrays a parse gathers in
+  /// place are made so (the optional corpus: a twentieth of its instructions went on moving and
+  /// then destroying what was moved).
   static Value objectTakingDistinct(std::span<ValueMap::Member> members);
   static Value arrayTaking(std::span<Value> values);
   static Value array(Names names, std::vector<Value> values);
