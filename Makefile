@@ -41,7 +41,7 @@ test-sanitize: deps build-sanitize/build.ninja
 build-tsan/build.ninja:
 	cmake --preset tsan
 
-# The tests that read large arrays in pieces on worker threads, under ThreadSanitizer.
+# The engine's tests under ThreadSanitizer: its parallel loops and pipelines run on oneTBB.
 test-tsan: deps build-tsan/build.ninja
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
