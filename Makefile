@@ -41,7 +41,7 @@ test-sanitize: deps build-sanitize/build.ninja
 build-tsan/build.ninja:
 	cmake --preset tsan
 
-# The engine's tests under ThreadSanitizer: its parallel loops and pipelines run on oneTBB.
+# The engine's tests of parallel work (oneTBB loops and pipelines) under ThreadSanitizer.
 test-tsan: deps build-tsan/build.ninja
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
