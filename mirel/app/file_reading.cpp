@@ -1,5 +1,6 @@
 #include "mirel/app/file_reading.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,6 +20,19 @@ FileContents readRegularFile(const QString& path, qint64 limit) {
   }
   if (data.size() > limit) return {{}, FileReadError::tooLarge, {}};
   return {std::move(data), FileReadError::none, {}};
+}
+
+FileStamp stampOf(QByteArrayView data) {
+  return {data.size(), QCryptographicHash::hash(data, QCryptographicHash::Sha256)};
+}
+
+FileOnDisk compareWithFile(const QString& path, const FileStamp& stamp) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return FileOnDisk::missing;
+  if (info.isFile() && info.size() != stamp.size) return FileOnDisk::changed;
+  const FileContents contents = readRegularFile(path);
+  if (contents.error != FileReadError::none) return FileOnDisk::changed;
+  return stampOf(contents.data) == stamp ? FileOnDisk::unchanged : FileOnDisk::changed;
 }
 
 }  // namespace mirel

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -278,7 +279,9 @@ void EditorWindow::updateTitle() {
 
 bool EditorWindow::save() {
   const QString path = m_document->filePath();
-  return path.isEmpty() ? saveAs() : saveTo(path);
+  if (path.isEmpty()) return saveAs();
+  if (m_document->fileChangedOnDisk() && !confirmOverwritingChangedFile(path)) return false;
+  return writeTo(path);
 }
 
 bool EditorWindow::saveAs() {
@@ -296,15 +299,33 @@ bool EditorWindow::saveAs() {
 
 bool EditorWindow::saveTo(const QString& path) {
   QString target = path;
-  if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".mirel");
-  if (const std::optional<QString> error = m_document->saveTo(target)) {
+  // A file the chooser offered to replace is written under its own name.
+  if (QFileInfo(target).suffix().isEmpty() && !QFileInfo::exists(target)) {
+    target += QStringLiteral(".mirel");
+  }
+  return writeTo(target);
+}
+
+bool EditorWindow::writeTo(const QString& path) {
+  if (const std::optional<QString> error = m_document->saveTo(path)) {
     QMessageBox::warning(this, tr("Mirel"),
                          tr("The document could not be saved to %1.\n%2")
-                             .arg(QDir::toNativeSeparators(target), *error));
+                             .arg(QDir::toNativeSeparators(path), *error));
     return false;
   }
   updateTitle();
   return true;
+}
+
+bool EditorWindow::confirmOverwritingChangedFile(const QString& path) {
+  QMessageBox question(QMessageBox::Warning, tr("Mirel"),
+                       tr("The file %1 has been changed by another program since it was opened "
+                          "or saved here.\nDo you want to overwrite those changes?")
+                           .arg(QDir::toNativeSeparators(path)),
+                       QMessageBox::Ok | QMessageBox::Cancel, this);
+  question.button(QMessageBox::Ok)->setText(tr("Overwrite"));
+  question.setDefaultButton(QMessageBox::Cancel);
+  return question.exec() == QMessageBox::Ok;
 }
 
 bool EditorWindow::maybeSave() {
