@@ -83,8 +83,8 @@ EditorWindow::EditorWindow(std::unique_ptr<MirelDocument> document, MirelApplica
   connect(m_document, &MirelDocument::filePathChanged, this, &EditorWindow::updateTitle);
   connect(m_run, &GenerationRun::outputChanged, this, &EditorWindow::outputChanged);
   connect(&AppSettings::shared(), &AppSettings::fontSizeChanged, this, [this](double size) {
-    m_input->setFontSize(size);
-    m_output->setFontSize(size);
+    m_input->setFontSize(AppSettings::usableFontSize(size));
+    m_output->setFontSize(AppSettings::usableFontSize(size));
   });
 
   m_input->setInputText(QString::fromStdString(m_document->model().input()));
@@ -107,7 +107,7 @@ void EditorWindow::buildPanes() {
   column->setSpacing(0);
   m_input = new InputEditor(central);
   m_input->setFrameShape(QFrame::NoFrame);
-  m_input->setFontSize(AppSettings::shared().fontSize());
+  m_input->setFontSize(AppSettings::shared().usedFontSize());
   m_input->onUpdatedText = [this](const QString& text) {
     telvar::Model model = m_document->model();
     model.setInput(text.toStdString());
@@ -126,7 +126,7 @@ void EditorWindow::buildPanes() {
   divider->setFrameShadow(QFrame::Plain);
   divider->setForegroundRole(QPalette::Mid);
   m_output = new OutputView(central);
-  m_output->setFontSize(AppSettings::shared().fontSize());
+  m_output->setFontSize(AppSettings::shared().usedFontSize());
   column->addWidget(m_input, 1);
   column->addWidget(divider);
   column->addWidget(m_output, 1);
@@ -225,7 +225,7 @@ void EditorWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!m_shownOnce) {
     m_shownOnce = true;
-    m_run->scheduleInfer(runPause, AppSettings::shared().fontSize());
+    m_run->scheduleInfer(runPause, AppSettings::shared().usedFontSize());
   }
   placeOverlays();
 }
