@@ -1,8 +1,8 @@
 #include "mirel/app/file_reading.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace mirel {
 
@@ -22,9 +22,7 @@ FileContents readRegularFile(const QString& path, qint64 limit) {
   return {std::move(data), FileReadError::none, {}};
 }
 
-FileStamp stampOf(QByteArrayView data) {
-  return {data.size(), QCryptographicHash::hash(data, QCryptographicHash::Sha256)};
-}
+FileStamp stampOf(QByteArrayView data) { return {data.size(), qHash(data, 0)}; }
 
 FileOnDisk compareWithFile(const QString& path, const FileStamp& stamp) {
   const QFileInfo info(path);

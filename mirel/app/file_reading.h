@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -25,12 +27,13 @@ inline constexpr qint64 kFileSizeLimit = qint64{256} << 20;
 /// never begin) and files over `limit` bytes are refused without reading.
 [[nodiscard]] FileContents readRegularFile(const QString& path, qint64 limit = kFileSizeLimit);
 
-/// What a file held, in brief: its size and a digest of its bytes, enough to tell later whether
-/// another program changed it. Times are not used: two writes within one tick of the file
-/// system's clock leave the same time, and a file only touched has not changed.
+/// What a file held, in brief: its size and a 64-bit digest of its bytes, enough to tell later in
+/// the same run whether another program changed it (the digest is never stored, and is fast
+/// enough for a file at the size limit). Times are not used: two writes within one tick of the
+/// file system's clock leave the same time, and a file only touched has not changed.
 struct FileStamp {
   qint64 size = -1;
-  QByteArray digest;
+  std::size_t digest = 0;
 
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
