@@ -1,5 +1,6 @@
 #include "mirel/app/app_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCoreApplication>
@@ -45,6 +46,11 @@ double AppSettings::fontSize() const {
   bool ok = false;
   const double value = m_store.value(kFontSize).toDouble(&ok);
   return ok && std::isfinite(value) ? value : kDefaultFontSize;
+}
+
+double AppSettings::usableFontSize(double points) {
+  if (std::isnan(points)) return kDefaultFontSize;
+  return std::clamp(points, kSmallestFontSize, kLargestFontSize);
 }
 
 void AppSettings::setFontSize(double points) {

@@ -25,9 +25,19 @@ class AppSettings : public QObject {
   /// The process's one settings object, made on first use and never released.
   [[nodiscard]] static AppSettings& shared();
 
-  /// The text size of the input and output, in points.
+  /// The text sizes the settings offer, in points.
+  static constexpr double kSmallestFontSize = 8;
+  static constexpr double kLargestFontSize = 32;
+
+  /// The stored text size of the input and output, in points, as it was stored.
   [[nodiscard]] double fontSize() const;
   void setFontSize(double points);
+  /// `points` brought into the sizes the settings offer, the size text is drawn at: a size far
+  /// outside them, stored by hand or by another program, would show every glyph as a box or
+  /// nothing at all.
+  [[nodiscard]] static double usableFontSize(double points);
+  /// The stored text size brought into the sizes the settings offer.
+  [[nodiscard]] double usedFontSize() const { return usableFontSize(fontSize()); }
 
   /// The indentation unit new documents take.
   [[nodiscard]] QString defaultIndentationUnit() const;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace mirel {
 
@@ -19,6 +20,17 @@ FileContents readRegularFile(const QString& path, qint64 limit) {
   }
   if (data.size() > limit) return {{}, FileReadError::tooLarge, {}};
   return {std::move(data), FileReadError::none, {}};
+}
+
+FileStamp stampOf(QByteArrayView data) { return {data.size(), qHash(data, 0)}; }
+
+FileOnDisk compareWithFile(const QString& path, const FileStamp& stamp) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return FileOnDisk::missing;
+  if (info.isFile() && info.size() != stamp.size) return FileOnDisk::changed;
+  const FileContents contents = readRegularFile(path);
+  if (contents.error != FileReadError::none) return FileOnDisk::changed;
+  return stampOf(contents.data) == stamp ? FileOnDisk::unchanged : FileOnDisk::changed;
 }
 
 }  // namespace mirel

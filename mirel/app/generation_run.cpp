@@ -69,9 +69,9 @@ GenerationRun::GenerationRun(MirelDocument* document, QObject* parent)
       m_validate([](const QString& json) { return JSONValidator::shared().validate(json); }) {
   // Every change of the model reruns, whatever made it (a form that is not shown included).
   connect(document, &MirelDocument::modelChanged, this,
-          [this] { scheduleInfer(kPause, AppSettings::shared().fontSize()); });
+          [this] { scheduleInfer(kPause, AppSettings::shared().usedFontSize()); });
   connect(&AppSettings::shared(), &AppSettings::fontSizeChanged, this,
-          [this](double points) { scheduleInfer(0, points); });
+          [this](double points) { scheduleInfer(0, AppSettings::usableFontSize(points)); });
 }
 
 GenerationRun::~GenerationRun() { cancel(); }

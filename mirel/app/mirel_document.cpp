@@ -1,5 +1,6 @@
 #include "mirel/app/mirel_document.h"
 
+#include <cerrno>
 #include <exception>
 #include <stdexcept>
 
@@ -9,7 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "mirel/app/app_settings.h"
-#include "mirel/app/file_reading.h"
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace mirel {
 namespace {
@@ -70,6 +74,32 @@ QString oneLine(QString text) {
   return text;
 }
 
+// Replaces the file at `path` with `data` whole, or leaves it as it was and gives the file's error.
+std::optional<QString> writeWholeFile(const QString& path, QByteArrayView data) {
+  QSaveFile file(path);
+  // Unbuffered, each write reaches the system at once and reports its own failure; a buffer's
+  // last flush inside commit() could fail on a full disk unnoticed and leave a cut-off file.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+  const auto fail = [&file](QString error) {
+    file.cancelWriting();
+    return error;
+  };
+  // A short write is tried again: the retry that writes nothing is the one that says why.
+  for (qint64 written = 0; written < data.size();) {
+    const qint64 count = file.write(data.data() + written, data.size() - written);
+    if (count <= 0) return fail(file.errorString());
+    written += count;
+  }
+  if (!file.flush() || file.error() != QFileDevice::NoError) return fail(file.errorString());
+#ifdef Q_OS_UNIX
+  // Some file systems (network, quota-bound) report a lack of room only when the data are
+  // forced out; commit() forces them too but does not look at the answer.
+  if (::fsync(file.handle()) != 0 && errno != EINVAL) return fail(qt_error_string(errno));
+#endif
+  if (!file.commit()) return file.errorString();
+  return std::nullopt;
+}
+
 }  // namespace
 
 MirelDocument::MirelDocument(QObject* parent)
@@ -78,11 +108,12 @@ MirelDocument::MirelDocument(QObject* parent)
       m_savedModel(m_model),
       m_history{m_model} {}
 
-MirelDocument::MirelDocument(Model model, QString filePath)
+MirelDocument::MirelDocument(Model model, QString filePath, FileStamp stamp)
     : m_model(std::move(model)),
       m_savedModel(m_model),
       m_history{m_model},
-      m_filePath(std::move(filePath)) {}
+      m_filePath(std::move(filePath)),
+      m_fileStamp(std::move(stamp)) {}
 
 MirelDocument::OpenResult MirelDocument::open(const QString& path) {
   const FileContents contents = readRegularFile(path);
@@ -105,8 +136,8 @@ MirelDocument::OpenResult MirelDocument::open(const QString& path) {
   const QByteArray& data = contents.data;
   try {
     Model model = telvar::modelFromDocumentText(std::string_view(data.constData(), data.size()));
-    return {std::unique_ptr<MirelDocument>(
-                new MirelDocument(std::move(model), QFileInfo(path).absoluteFilePath())),
+    return {std::unique_ptr<MirelDocument>(new MirelDocument(
+                std::move(model), QFileInfo(path).absoluteFilePath(), stampOf(data))),
             QString()};
   } catch (const std::exception& e) {
     return {nullptr, oneLine(QString::fromUtf8(e.what()))};
@@ -121,17 +152,11 @@ std::optional<QString> MirelDocument::saveTo(const QString& path) {
   } catch (const std::exception& e) {
     return oneLine(QString::fromUtf8(e.what()));
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return oneLine(file.errorString());
-  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-      static_cast<qint64>(text.size())) {
-    const QString error = oneLine(file.errorString());
-    file.cancelWriting();
-    return error;
-  }
-  if (!file.commit()) return oneLine(file.errorString());
+  const QByteArrayView data(text.data(), static_cast<qsizetype>(text.size()));
+  if (std::optional<QString> error = writeWholeFile(path, data)) return oneLine(*error);
 
   const QString absolute = QFileInfo(path).absoluteFilePath();
+  m_fileStamp = stampOf(data);
   m_savedModel = m_model;
   updateModified();
   if (absolute != m_filePath) {
@@ -139,6 +164,11 @@ std::optional<QString> MirelDocument::saveTo(const QString& path) {
     emit filePathChanged(m_filePath);
   }
   return std::nullopt;
+}
+
+bool MirelDocument::fileChangedOnDisk() const {
+  if (m_filePath.isEmpty()) return false;
+  return compareWithFile(m_filePath, m_fileStamp) == FileOnDisk::changed;
 }
 
 void MirelDocument::setModel(Model model) {

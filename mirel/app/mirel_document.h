@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include "mirel/app/file_reading.h"
 #include "telvar/model/model.h"
 
 namespace mirel {
@@ -41,11 +42,17 @@ class MirelDocument : public QObject {
   /// where the decoder names one).
   [[nodiscard]] static OpenResult open(const QString& path);
 
-  /// Writes the compact JSON of the model to `path` atomically (the old file stays whole when
-  /// writing fails), after delivering pending input. On success the document takes `path` as
-  /// its file and is no longer modified; otherwise the text of the error is returned and the
-  /// document is unchanged.
+  /// Writes the compact JSON of the model to `path` atomically, after delivering pending input.
+  /// Every write is checked before the new file replaces the old one, so a full disk or a size
+  /// limit leaves the old file whole. On success the document takes `path` as its file and is
+  /// no longer modified; otherwise the file's own error text is returned and the document is
+  /// unchanged.
   [[nodiscard]] std::optional<QString> saveTo(const QString& path);
+
+  /// True when the document's file no longer holds what the document read from it or last
+  /// wrote to it: another program changed or replaced it. A file that is gone has not changed
+  /// (saving simply writes it again); one that can no longer be read has. False while untitled.
+  [[nodiscard]] bool fileChangedOnDisk() const;
 
   /// The current model. Callers that act on the user's latest text deliver pending input first.
   [[nodiscard]] const telvar::Model& model() const noexcept { return m_model; }
@@ -82,7 +89,7 @@ class MirelDocument : public QObject {
   void filePathChanged(const QString& path);
 
  private:
-  MirelDocument(telvar::Model model, QString filePath);
+  MirelDocument(telvar::Model model, QString filePath, FileStamp stamp);
 
   void recordHistory();
   void storeOptionsAsDefaults() const;
@@ -92,6 +99,8 @@ class MirelDocument : public QObject {
   telvar::Model m_savedModel;
   std::vector<telvar::Model> m_history;
   QString m_filePath;
+  // What the file held when the document last read or wrote it.
+  FileStamp m_fileStamp;
   bool m_modified = false;
   std::function<void()> m_pendingInput;
 };

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -82,8 +83,8 @@ EditorWindow::EditorWindow(std::unique_ptr<MirelDocument> document, MirelApplica
   connect(m_document, &MirelDocument::filePathChanged, this, &EditorWindow::updateTitle);
   connect(m_run, &GenerationRun::outputChanged, this, &EditorWindow::outputChanged);
   connect(&AppSettings::shared(), &AppSettings::fontSizeChanged, this, [this](double size) {
-    m_input->setFontSize(size);
-    m_output->setFontSize(size);
+    m_input->setFontSize(AppSettings::usableFontSize(size));
+    m_output->setFontSize(AppSettings::usableFontSize(size));
   });
 
   m_input->setInputText(QString::fromStdString(m_document->model().input()));
@@ -106,7 +107,7 @@ void EditorWindow::buildPanes() {
   column->setSpacing(0);
   m_input = new InputEditor(central);
   m_input->setFrameShape(QFrame::NoFrame);
-  m_input->setFontSize(AppSettings::shared().fontSize());
+  m_input->setFontSize(AppSettings::shared().usedFontSize());
   m_input->onUpdatedText = [this](const QString& text) {
     telvar::Model model = m_document->model();
     model.setInput(text.toStdString());
@@ -125,7 +126,7 @@ void EditorWindow::buildPanes() {
   divider->setFrameShadow(QFrame::Plain);
   divider->setForegroundRole(QPalette::Mid);
   m_output = new OutputView(central);
-  m_output->setFontSize(AppSettings::shared().fontSize());
+  m_output->setFontSize(AppSettings::shared().usedFontSize());
   column->addWidget(m_input, 1);
   column->addWidget(divider);
   column->addWidget(m_output, 1);
@@ -224,7 +225,7 @@ void EditorWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!m_shownOnce) {
     m_shownOnce = true;
-    m_run->scheduleInfer(runPause, AppSettings::shared().fontSize());
+    m_run->scheduleInfer(runPause, AppSettings::shared().usedFontSize());
   }
   placeOverlays();
 }
@@ -278,7 +279,9 @@ void EditorWindow::updateTitle() {
 
 bool EditorWindow::save() {
   const QString path = m_document->filePath();
-  return path.isEmpty() ? saveAs() : saveTo(path);
+  if (path.isEmpty()) return saveAs();
+  if (m_document->fileChangedOnDisk() && !confirmOverwritingChangedFile(path)) return false;
+  return writeTo(path);
 }
 
 bool EditorWindow::saveAs() {
@@ -296,15 +299,33 @@ bool EditorWindow::saveAs() {
 
 bool EditorWindow::saveTo(const QString& path) {
   QString target = path;
-  if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".mirel");
-  if (const std::optional<QString> error = m_document->saveTo(target)) {
+  // A file the chooser offered to replace is written under its own name.
+  if (QFileInfo(target).suffix().isEmpty() && !QFileInfo::exists(target)) {
+    target += QStringLiteral(".mirel");
+  }
+  return writeTo(target);
+}
+
+bool EditorWindow::writeTo(const QString& path) {
+  if (const std::optional<QString> error = m_document->saveTo(path)) {
     QMessageBox::warning(this, tr("Mirel"),
                          tr("The document could not be saved to %1.\n%2")
-                             .arg(QDir::toNativeSeparators(target), *error));
+                             .arg(QDir::toNativeSeparators(path), *error));
     return false;
   }
   updateTitle();
   return true;
+}
+
+bool EditorWindow::confirmOverwritingChangedFile(const QString& path) {
+  QMessageBox question(QMessageBox::Warning, tr("Mirel"),
+                       tr("The file %1 has been changed by another program since it was opened "
+                          "or saved here.\nDo you want to overwrite those changes?")
+                           .arg(QDir::toNativeSeparators(path)),
+                       QMessageBox::Ok | QMessageBox::Cancel, this);
+  question.button(QMessageBox::Ok)->setText(tr("Overwrite"));
+  question.setDefaultButton(QMessageBox::Cancel);
+  return question.exec() == QMessageBox::Ok;
 }
 
 bool EditorWindow::maybeSave() {

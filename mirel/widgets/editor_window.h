@@ -65,12 +65,14 @@ class EditorWindow : public QMainWindow {
   void copyOutput();
   /// Steps the document back one history entry.
   void undo();
-  /// Saves to the document's file, or asks for one; false when nothing was saved.
+  /// Saves to the document's own file, or asks for one while untitled; false when nothing was
+  /// saved. When another program changed the file since the window read or wrote it, asks
+  /// whether to overwrite it first.
   bool save();
   /// Asks for a file and saves there; false when cancelled or failed.
   bool saveAs();
-  /// Saves to `path` (".mirel" added when it has no suffix); shows the error and returns false
-  /// when writing fails.
+  /// Saves under the newly chosen name `path` (".mirel" added when the name has no suffix and no
+  /// file has it yet); shows the error and returns false when writing fails.
   bool saveTo(const QString& path);
   void showOptions();
   void showSettings();
@@ -93,6 +95,8 @@ class EditorWindow : public QMainWindow {
   void placeOverlays();
   void styleOverlays();
   [[nodiscard]] bool maybeSave();
+  [[nodiscard]] bool writeTo(const QString& path);
+  [[nodiscard]] bool confirmOverwritingChangedFile(const QString& path);
   void stopWork();
 
   MirelApplication* m_application;

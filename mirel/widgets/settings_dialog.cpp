@@ -90,7 +90,8 @@ QWidget* SettingsDialog::textSizeBox() {
   auto* layout = new QVBoxLayout(box);
   m_fontSizeTitle = boldTitle({}, box);
   m_fontSize = new QSlider(Qt::Horizontal, box);
-  m_fontSize->setRange(8, 32);
+  m_fontSize->setRange(static_cast<int>(AppSettings::kSmallestFontSize),
+                       static_cast<int>(AppSettings::kLargestFontSize));
   m_fontSize->setSingleStep(1);
   m_fontSize->setPageStep(1);
   m_fontSize->setAccessibleName(tr("Font Size"));
@@ -221,7 +222,7 @@ QPushButton* SettingsDialog::linkButton(const QString& text) const {
 
 void SettingsDialog::readSettings() {
   const AppSettings& settings = AppSettings::shared();
-  const double fontSize = settings.fontSize();
+  const double fontSize = settings.usedFontSize();
   m_fontSizeTitle->setText(fontSizeTitle(fontSize));
   {
     const QSignalBlocker blocker(m_fontSize);

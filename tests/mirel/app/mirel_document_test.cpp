@@ -244,6 +244,36 @@ class MirelDocumentTest : public QObject {
     QCOMPARE(kept.document->model().modelName(), std::string("Kept"));
   }
 
+  void aFileIsChangedOnDiskOnlyWhenItsBytesDifferFromTheLastReadOrWritten() {
+    QTemporaryDir dir;
+    MirelDocument untitled;
+    QVERIFY(!untitled.fileChangedOnDisk());
+
+    const QString path = dir.filePath("d.mirel");
+    QVERIFY(writeFile(path, kDocument));
+    auto opened = MirelDocument::open(path);
+    QVERIFY(opened.document);
+    MirelDocument& document = *opened.document;
+    QVERIFY(!document.fileChangedOnDisk());
+    QByteArray sameSize = kDocument;
+    sameSize.replace("Shop", "Shoe");
+    QVERIFY(writeFile(path, sameSize));
+    QVERIFY(document.fileChangedOnDisk());
+    QVERIFY(writeFile(path, kDocument));  // put back as it was read
+    QVERIFY(!document.fileChangedOnDisk());
+
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!document.fileChangedOnDisk());
+    QVERIFY(QDir(dir.path()).mkdir("d.mirel"));
+    QVERIFY(document.fileChangedOnDisk());
+    QVERIFY(QDir(dir.path()).rmdir("d.mirel"));
+
+    QCOMPARE(document.saveTo(path), std::nullopt);
+    QVERIFY(!document.fileChangedOnDisk());
+    QVERIFY(writeFile(path, readFile(path) + " "));
+    QVERIFY(document.fileChangedOnDisk());
+  }
+
   void textThatJsonCannotHoldStoresNoOptions() {
     MirelDocument document;
     Model model = document.model();
