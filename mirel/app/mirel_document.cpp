@@ -94,7 +94,14 @@ std::optional<QString> writeWholeFile(const QString& path, QByteArrayView data) 
 #ifdef Q_OS_UNIX
   // Some file systems (network, quota-bound) report a lack of room only when the data are
   // forced out; commit() forces them too but does not look at the answer.
-  if (::fsync(file.handle()) != 0 && errno != EINVAL) return fail(qt_error_string(errno));
+  int synced;
+  do {
+    synced = ::fsync(file.handle());
+  } while (synced != 0 && errno == EINTR);
+  if (synced != 0 && errno != EINVAL) {
+    const int error = errno;
+    return fail(qt_error_string(error));
+  }
 #endif
   if (!file.commit()) return file.errorString();
   return std::nullopt;

@@ -302,6 +302,9 @@ bool EditorWindow::saveTo(const QString& path) {
   // A file the chooser offered to replace is written under its own name.
   if (QFileInfo(target).suffix().isEmpty() && !QFileInfo::exists(target)) {
     target += QStringLiteral(".mirel");
+    // The chooser asked about the name without the suffix; the file we now write may be another
+    // document, so it is replaced only when the user says so.
+    if (QFileInfo::exists(target) && !confirmReplacingFile(target)) return false;
   }
   return writeTo(target);
 }
@@ -315,6 +318,16 @@ bool EditorWindow::writeTo(const QString& path) {
   }
   updateTitle();
   return true;
+}
+
+bool EditorWindow::confirmReplacingFile(const QString& path) {
+  QMessageBox question(QMessageBox::Warning, tr("Mirel"),
+                       tr("%1 already exists.\nDo you want to replace it?")
+                           .arg(QDir::toNativeSeparators(path)),
+                       QMessageBox::Ok | QMessageBox::Cancel, this);
+  question.button(QMessageBox::Ok)->setText(tr("Replace"));
+  question.setDefaultButton(QMessageBox::Cancel);
+  return question.exec() == QMessageBox::Ok;
 }
 
 bool EditorWindow::confirmOverwritingChangedFile(const QString& path) {

@@ -97,6 +97,7 @@ class EditorWindow : public QMainWindow {
   [[nodiscard]] bool maybeSave();
   [[nodiscard]] bool writeTo(const QString& path);
   [[nodiscard]] bool confirmOverwritingChangedFile(const QString& path);
+  [[nodiscard]] bool confirmReplacingFile(const QString& path);
   void stopWork();
 
   MirelApplication* m_application;

@@ -61,8 +61,15 @@ class MessageBoxes {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       texts.append(box->text());
-      buttonTexts.append(box->button(m_button)->text());
-      box->button(m_button)->click();
+      QAbstractButton* answer = box->button(m_button);
+      if (answer == nullptr) {
+        // A box without the expected answer fails the test's checks rather than the test run.
+        buttonTexts.append(QString());
+        box->reject();
+        return;
+      }
+      buttonTexts.append(answer->text());
+      answer->click();
       if (!m_next.isEmpty()) m_button = m_next.takeFirst();
     });
     m_poll.start();
@@ -198,6 +205,29 @@ class SavingTest : public QObject {
     QCOMPARE(window->document()->filePath(), chosen);
     QCOMPARE(savedInput(chosen), std::string("[2]"));
     QVERIFY(!QFile::exists(dir.filePath("chosen.mirel")));
+  }
+
+  void saveAsAsksBeforeTheSuffixedNameReplacesAnotherDocument() {
+    QTemporaryDir dir;
+    const QString other = dir.filePath("notes.mirel");
+    const QByteArray otherBytes = writeDocument(other, "[\"other\"]");
+    QVERIFY(!otherBytes.isEmpty());
+    QPointer<EditorWindow> window = openWindow();
+    type(window, "[3]");
+    {
+      MessageBoxes boxes(QMessageBox::Cancel);
+      QVERIFY(!window->saveTo(dir.filePath("notes")));
+      QCOMPARE(boxes.texts.size(), 1);
+      QVERIFY(boxes.texts.first().contains("notes.mirel"));
+    }
+    QCOMPARE(readFile(other), otherBytes);
+    QVERIFY(window->document()->filePath().isEmpty());
+    {
+      MessageBoxes boxes(QMessageBox::Ok);
+      QVERIFY(window->saveTo(dir.filePath("notes")));
+      QCOMPARE(boxes.buttonTexts, QStringList{"Replace"});
+    }
+    QCOMPARE(savedInput(other), std::string("[3]"));
   }
 
   void aFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserSaysSo() {
