@@ -197,6 +197,24 @@ TEST(Merge, AListsTypeIsTheSameInEveryOrderOfItsElements) {
   }
 }
 
+TEST(Merge, ALargeListReadInPiecesStaysMixedWhereverTheOddElementLies) {
+  // Lists of 64 KB and more are read and folded in pieces on several threads: a record whose
+  // member does not merge with the others' leaves it unknown whether it comes first, in a
+  // middle piece or last, and a null anywhere makes it nullable.
+  constexpr int kRecords = 6000;
+  for (const int odd : {0, kRecords / 2, kRecords - 1}) {
+    std::string text = "[";
+    for (int i = 0; i < kRecords; ++i) {
+      if (i > 0) text += ",";
+      text += i == odd ? R"({"x":"a","y":null})" : R"({"x":1,"y":[1.5]})";
+    }
+    text += "]";
+    ASSERT_GT(text.size(), std::size_t{64} << 10);
+    const Value refined = detected(json(text), ValueMeta(), {}, Names{"Root"});
+    EXPECT_EQ(typeText(Code(refined).asPropertyType()), "[{x:6,y:?[3],}]") << odd;
+  }
+}
+
 TEST(Merge, ObjectsAndArraysKeepTheReceiversNames) {
   ValueMap members;
   members.insertOrAssign("k", json("1"));
