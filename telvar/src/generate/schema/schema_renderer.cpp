@@ -167,8 +167,7 @@ class Writer {
   }
 
   // The "type" member; a type that was null somewhere allows null too.
-  static void typeMember(CodePrinter& p, std::int64_t depth, std::string_view name,
-                         bool nullable) {
+  static void typeMember(CodePrinter& p, std::int64_t depth, std::string_view name, bool nullable) {
     if (nullable) {
       line(p, depth, "\"type\": [\"", name, "\", \"null\"]");
     } else {
@@ -298,7 +297,7 @@ std::optional<std::string_view> typeName(const PropertyType& type) {
         case Primitive::Kind::date:
           // Only seconds written as a number are one; the others are texts.
           return primitive.dateKind() == Value::DateKind::timeIntervalSince1970 ? "number"
-                                                                                 : "string";
+                                                                                : "string";
         case Primitive::Kind::string:
         case Primitive::Kind::url:
           return "string";

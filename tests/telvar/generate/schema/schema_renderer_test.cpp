@@ -97,5 +97,37 @@ TEST(SchemaRenderer, DeepCodeRendersOnASmallStack) {
   }
 }
 
+// Each list level has an "items" of its own, as deep as the grammar allows, and what the sample
+// held null somewhere allows null: the text is valid JSON with every brace closed.
+TEST(SchemaRenderer, NestedListsNestItemsOncePerLevelOnASmallStack) {
+  static const ValueMeta kNoOptions;
+  const int levels = kMaxJsonDepth - 2;  // the root object and the innermost record aside
+  struct Case {
+    std::string innermost;
+    std::string_view leafType;
+    bool leafNullable;
+  };
+  for (const Case& c : {Case{R"({"k":1}, null)", "object", true}, Case{"1, null", "integer", true},
+                        Case{R"({"k":1})", "object", false}, Case{"2.5", "number", false}}) {
+    const std::string sample =
+        R"({"a": )" + std::string(levels, '[') + c.innermost + std::string(levels, ']') + "}";
+    const Value value = detected(testing::parsed(sample), kNoOptions, {}, {"M"});
+    const Code code(value);
+    ASSERT_TRUE(code.is(Code::Kind::object));
+    std::string text;
+    ASSERT_TRUE(testing::runOnSmallStack(
+        64 * 1024, [&] { text = objectSchema(code.objectValue().properties, 0, Style{}); }));
+    const auto schema = nlohmann::json::parse(text);
+    const auto* node = &schema["properties"]["a"];
+    for (int level = 0; level < levels; ++level) {
+      ASSERT_EQ((*node)["type"], "array") << c.innermost << " at " << level;
+      node = &(*node)["items"];
+    }
+    const auto expected = c.leafNullable ? nlohmann::json::array({c.leafType, "null"})
+                                         : nlohmann::json(c.leafType);
+    EXPECT_EQ((*node)["type"], expected) << c.innermost;
+  }
+}
+
 }  // namespace
 }  // namespace telvar::generate::schema
