@@ -123,8 +123,8 @@ TEST(SchemaRenderer, NestedListsNestItemsOncePerLevelOnASmallStack) {
       ASSERT_EQ((*node)["type"], "array") << c.innermost << " at " << level;
       node = &(*node)["items"];
     }
-    const auto expected = c.leafNullable ? nlohmann::json::array({c.leafType, "null"})
-                                         : nlohmann::json(c.leafType);
+    const auto expected =
+        c.leafNullable ? nlohmann::json::array({c.leafType, "null"}) : nlohmann::json(c.leafType);
     EXPECT_EQ((*node)["type"], expected) << c.innermost;
   }
 }
