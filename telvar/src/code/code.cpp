@@ -20,16 +20,20 @@ MemberPath::MemberPath(Names names) {
 PropertyType PropertyType::primitive(Primitive primitive) {
   static_assert(
       [] {
-        for (std::size_t i = 0; i + 1 < std::size(kPrimitives); ++i) {
+        constexpr std::size_t kinds = static_cast<std::size_t>(Primitive::Kind::any) + 1;
+        for (std::size_t i = 0; i < kinds; ++i) {
           if (static_cast<std::size_t>(kPrimitives[i].primitive.kind()) != i) return false;
         }
-        return std::size(kPrimitives) == static_cast<std::size_t>(Primitive::Kind::any) + 2 &&
-               kPrimitives[std::size(kPrimitives) - 1].primitive.kind() == Primitive::Kind::date;
+        return std::size(kPrimitives) == kinds + 2 &&
+               kPrimitives[kinds].primitive.kind() == Primitive::Kind::date &&
+               kPrimitives[kinds + 1].primitive.kind() == Primitive::Kind::date;
       }(),
-      "each kind at its own slot, and the second date kind last");
+      "each kind at its own slot, then the second and third date kinds");
   std::size_t slot = static_cast<std::size_t>(primitive.kind());
-  if (primitive == Primitive::date(Value::DateKind::timeIntervalSince1970)) {
-    slot = std::size(kPrimitives) - 1;
+  if (primitive.kind() == Primitive::Kind::date &&
+      primitive.dateKind() != Value::DateKind::iso8601) {
+    slot = static_cast<std::size_t>(Primitive::Kind::any) +
+           static_cast<std::size_t>(primitive.dateKind());
   }
   return {Kind::primitive, &kPrimitives[slot].primitive};
 }

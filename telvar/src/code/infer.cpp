@@ -24,6 +24,7 @@ std::optional<Primitive> primitiveOf(const Value& value) {
     case VKind::date:
       return Primitive::date(value.dateKind());
     case VKind::empty:
+    case VKind::mixed:
       return Primitive::any();
     default:
       return std::nullopt;
@@ -78,8 +79,8 @@ class Inferrer {
     if (!primitive) return std::nullopt;
     std::size_t slot = static_cast<std::size_t>(primitive->kind());
     if (primitive->kind() == Primitive::Kind::date &&
-        primitive->dateKind() == Value::DateKind::timeIntervalSince1970) {
-      slot = kPrimitiveKinds;
+        primitive->dateKind() != Value::DateKind::iso8601) {
+      slot = kPrimitiveKinds + static_cast<std::size_t>(primitive->dateKind()) - 1;
     }
     detail::Shared<PropertyType>& shared = m_primitives[slot];
     if (!shared) shared = detail::Shared<PropertyType>::make(PropertyType::primitive(*primitive));
@@ -226,11 +227,11 @@ class Inferrer {
     }
   }
 
-  // Primitive kinds, then the second date kind.
+  // Primitive kinds, then the two other date kinds.
   static constexpr std::size_t kPrimitiveKinds = static_cast<std::size_t>(Primitive::Kind::any) + 1;
 
   std::vector<Frame> m_frames;
-  detail::Shared<PropertyType> m_primitives[kPrimitiveKinds + 1];
+  detail::Shared<PropertyType> m_primitives[kPrimitiveKinds + 2];
 };
 
 }  // namespace

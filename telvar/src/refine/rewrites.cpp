@@ -362,7 +362,7 @@ class Detector {
     }
     if (m_iso8601 && isIso8601Text(text)) return Value::date(Value::DateKind::iso8601);
     if (m_interval && isTimeIntervalText(text)) {
-      return Value::date(Value::DateKind::timeIntervalSince1970);
+      return Value::date(Value::DateKind::timeIntervalText);
     }
     return std::nullopt;
   }

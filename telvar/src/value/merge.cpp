@@ -251,7 +251,9 @@ Value mergedWith(const Value& a, const Value& b) {
     default:
       break;
   }
-  return Value::empty();
+  // Kinds that do not merge, or a side that met such kinds before: whatever follows, nothing
+  // is known here but that values were seen.
+  return Value::mixed();
 }
 
 // When `a` alone owns its object or array node, the node is changed in place instead of rebuilt,

@@ -107,6 +107,7 @@ class Printer {
         }
         break;
       case Value::Kind::empty:
+      case Value::Kind::mixed:
         m_out += "null";
         break;
       case Value::Kind::url:

@@ -643,6 +643,7 @@ Value Value::null(std::optional<Value> optionalValue) {
     case Kind::number:
     case Kind::date:
     case Kind::empty:
+    case Kind::mixed:
       inPlace = true;
       break;
     case Kind::string:
@@ -678,6 +679,8 @@ Value Value::dictionary(Names names, Value value) {
               Dictionary{std::move(names), std::make_shared<const Value>(std::move(value))});
 }
 Value Value::empty() { return Value(); }
+
+Value Value::mixed() { return withWords(Kind::mixed, 0, 0); }
 
 bool operator==(const Value& a, const Value& b) {
   if (a.kind() != b.kind()) return false;
@@ -730,6 +733,7 @@ bool operator==(const Value& a, const Value& b) {
       return namesEqual(x.names, y.names) && *x.value == *y.value;
     }
     case Value::Kind::empty:
+    case Value::Kind::mixed:
       return true;
   }
   return false;

@@ -140,10 +140,12 @@ TEST_P(WideGolden, AWideSampleIsWrittenAsInOnePassWithTheCasesSettings) {
   auto type = telvar::enumFromRawValue<telvar::OutputType>(c.language);
   ASSERT_TRUE(type.has_value());
   const std::optional<std::string> chunked = telvar::output(model, *type);
-  ASSERT_TRUE(chunked.has_value()) << c.dir;
   const telvar::ChunkLimit onePass(1);
   const std::optional<std::string> whole = telvar::output(model, *type);
-  EXPECT_TRUE(chunked == whole) << c.dir << "\n" << unifiedDiff(whole.value_or(""), *chunked);
+  // A root map of the sample's mixed members holds no type to declare: nothing, either way.
+  ASSERT_EQ(chunked.has_value(), whole.has_value()) << c.dir;
+  EXPECT_TRUE(chunked == whole) << c.dir << "\n"
+                                << unifiedDiff(whole.value_or(""), chunked.value_or(""));
 }
 
 std::string caseName(const testing::TestParamInfo<GoldenCase>& info) {

@@ -184,7 +184,7 @@ TEST(Detected, UrlComesBeforeDateAndDateBeforeInterval) {
   const ValueMeta all = detecting(true, true, true);
   EXPECT_EQ(detectedMember(R"({"v": "http://1700000000"})", "v", all).kind(), Value::Kind::url);
   EXPECT_EQ(detectedMember(R"({"v": "1700000000"})", "v", all),
-            Value::date(Value::DateKind::timeIntervalSince1970));
+            Value::date(Value::DateKind::timeIntervalText));
 }
 
 // ---- Detection: enum maps -----------------------------------------------------------------------

@@ -51,7 +51,15 @@ inline std::string describe(const Value& v) {
     case Value::Kind::url:
       return "url(" + std::string(v.urlValue()) + ")";
     case Value::Kind::date:
-      return v.dateKind() == Value::DateKind::iso8601 ? "date(iso8601)" : "date(interval)";
+      switch (v.dateKind()) {
+        case Value::DateKind::iso8601:
+          return "date(iso8601)";
+        case Value::DateKind::timeIntervalSince1970:
+          return "date(interval)";
+        case Value::DateKind::timeIntervalText:
+          return "date(interval text)";
+      }
+      return "date(?)";
     case Value::Kind::enum_:
       return "enum(" + names(v.enumValue().names) +
              list(v.enumValue().cases,
@@ -62,6 +70,8 @@ inline std::string describe(const Value& v) {
              describe(*v.dictionaryValue().value) + ")";
     case Value::Kind::empty:
       return "empty";
+    case Value::Kind::mixed:
+      return "mixed";
   }
   return "?";
 }

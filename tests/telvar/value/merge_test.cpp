@@ -1,5 +1,7 @@
 #include "telvar/value/merge.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "support/small_stack.h"
 #include "support/stack_budget.h"
 #include "support/value_print.h"
+#include "telvar/code/code.h"
 #include "telvar/parse/json_grammar.h"
+#include "telvar/refine/rewrites.h"
 
 namespace telvar {
 namespace {
@@ -34,8 +38,13 @@ TEST(Merge, FoldsSamplesFromTheLeft) {
   const std::pair<std::vector<std::string_view>, const char*> cases[] = {
       {{}, "empty"},
       {{R"({"a":[1,"x"]})"}, R"({"a": [1, "x"]})"},
-      // `empty` as receiver takes the next value, so a later element starts the shape again.
-      {{"1", "2.5", "\"x\""}, "empty"},
+      // Kinds that do not merge give `mixed`, and nothing that follows makes it known again.
+      {{"1", "2.5", "\"x\""}, "mixed"},
+      {{"1", "\"a\"", "2"}, "mixed"},
+      {{"\"a\"", "1", "\"b\""}, "mixed"},
+      {{R"({"x":1})", R"({"x":"a"})", R"({"x":2})"}, R"({"x": mixed})"},
+      {{"1", "\"a\"", "null"}, "null(mixed)"},
+      {{"null", "1", "\"a\"", "2"}, "null(mixed)"},
       // Scalars of one kind: int widens to double, a bool takes the argument's value, a text
       // keeps the receiver's unless that is a web address.
       {{"1", "2.5"}, "double(2.5)"},
@@ -45,9 +54,9 @@ TEST(Merge, FoldsSamplesFromTheLeft) {
       {{"\"abc\"", "\"def\""}, "\"abc\""},
       {{"\"https://example.com/a\"", "\"def\""}, "\"def\""},
       {{"\"def\"", "\"https://example.com/a\""}, "\"def\""},
-      // Other kinds cancel; null makes the other side nullable once.
-      {{"true", "1"}, "empty"},
-      {{"{}", "[]"}, "empty"},
+      // Other kinds do not merge; null makes the other side nullable once.
+      {{"true", "1"}, "mixed"},
+      {{"{}", "[]"}, "mixed"},
       {{"1", "null"}, "null(1)"},
       {{"null", "1"}, "null(1)"},
       {{"null", "null"}, "null"},
@@ -62,7 +71,9 @@ TEST(Merge, FoldsSamplesFromTheLeft) {
       {{"{\"caf\u00E9\":1}", "{\"cafe\u0301\":2.5}"}, "{\"caf\u00E9\": double(2.5)}"},
       // Arrays merge into one element folded from both sides.
       {{"[1]", "[2.5,3]"}, "[double(2.5)]"},
-      {{"[1,2]", "[\"x\"]"}, "[empty]"},
+      {{"[1,2]", "[\"x\"]"}, "[mixed]"},
+      // An empty list has seen nothing: it takes the other list's element as it is.
+      {{"[]", "[1]", "[]"}, "[1]"},
       {{"[[1],[null]]", "[]"}, "[[null(1)]]"},
       {{R"([{"a":1}])", R"([{"b":2}])"}, R"([{"a": null(1), "b": null(2)}])"},
   };
@@ -73,13 +84,20 @@ TEST(Merge, FoldsSamplesFromTheLeft) {
 
 // Cases that parsing alone never produces, and nulls on either side.
 TEST(Merge, RefinedCasesAndNullsOnEitherSide) {
-  EXPECT_EQ(merge(Value::date(Value::DateKind::iso8601), text("2020")), "empty");
-  EXPECT_EQ(merge(Value::url({"https://a.example"}), json("1")), "empty");
+  EXPECT_EQ(merge(Value::date(Value::DateKind::iso8601), text("2020")), "mixed");
+  EXPECT_EQ(merge(Value::url({"https://a.example"}), json("1")), "mixed");
   Value e = Value::enum_({"R"}, Value::RawType::string, {{"a", "a"}});
-  EXPECT_EQ(merge(e, e), "empty");
+  EXPECT_EQ(merge(e, e), "mixed");
   Value d = Value::dictionary({"R"}, json("1"));
-  EXPECT_EQ(merge(d, d), "empty");
+  EXPECT_EQ(merge(d, d), "mixed");
   EXPECT_EQ(merge(text("a"), Value::empty()), "\"a\"");
+  // `mixed` stays so on either side, and a null makes it nullable.
+  EXPECT_EQ(merge(Value::mixed(), text("a")), "mixed");
+  EXPECT_EQ(merge(json("[1]"), Value::mixed()), "mixed");
+  EXPECT_EQ(merge(Value::empty(), Value::mixed()), "mixed");
+  EXPECT_EQ(merge(Value::mixed(), Value::empty()), "mixed");
+  EXPECT_EQ(merge(Value::mixed(), Value::null()), "null(mixed)");
+  EXPECT_EQ(merge(Value::null(json("1")), Value::mixed()), "null(mixed)");
   EXPECT_EQ(merge(Value::null(), Value::null(json("1"))), "null(1)");
   EXPECT_EQ(merge(Value::null(json("1")), json("2.5")), "null(double(2.5))");
   // The receiver keeps its texts, URL and date kind; a null argument makes its inner value the
@@ -92,6 +110,109 @@ TEST(Merge, RefinedCasesAndNullsOnEitherSide) {
   EXPECT_EQ(merge(Value::date(Value::DateKind::iso8601),
                   Value::date(Value::DateKind::timeIntervalSince1970)),
             "date(iso8601)");
+}
+
+// A type as text with each object's properties sorted by key: the order of properties follows
+// the order in which keys were first seen, which is no part of the type.
+std::string typeText(const PropertyType& type) {
+  switch (type.kind()) {
+    case PropertyType::Kind::primitive:
+      return std::to_string(static_cast<int>(type.primitiveValue().kind()));
+    case PropertyType::Kind::object: {
+      std::vector<std::string> members;
+      for (const Property& p : type.objectValue().properties) {
+        members.push_back(std::string(p.names.back()) + ":" + typeText(p.type));
+      }
+      std::sort(members.begin(), members.end());
+      std::string out = "{";
+      for (const std::string& m : members) out += m + ",";
+      return out + "}";
+    }
+    case PropertyType::Kind::array:
+      return "[" + typeText(type.arrayValue()) + "]";
+    case PropertyType::Kind::optional:
+      return type.optionalValue() ? "?" + typeText(*type.optionalValue()) : "null";
+    case PropertyType::Kind::dictionary:
+    case PropertyType::Kind::enum_:
+      break;
+  }
+  return "unexpected";
+}
+
+// A small random JSON text of the kinds a sample mixes: scalars, nulls, lists and records that
+// share some keys.
+std::string randomJson(std::mt19937& random, int depth) {
+  const int pick = static_cast<int>(random() % (depth > 2 ? 6 : 8));
+  switch (pick) {
+    case 0:
+      return "null";
+    case 1:
+      return random() % 2 ? "true" : "false";
+    case 2:
+      return std::to_string(random() % 5);
+    case 3:
+      return "2.5";
+    case 4:
+      return random() % 2 ? "\"a\"" : "\"https://example.com/x\"";
+    case 5:
+      return "[]";
+    case 6: {
+      std::string out = "[";
+      const int n = static_cast<int>(random() % 4);
+      for (int i = 0; i < n; ++i) out += (i ? "," : "") + randomJson(random, depth + 1);
+      return out + "]";
+    }
+    default: {
+      std::string out = "{";
+      bool first = true;
+      for (const char* key : {"a", "b", "c"}) {
+        if (random() % 3 == 0) continue;
+        out += std::string(first ? "" : ",") + "\"" + key + "\":" + randomJson(random, depth + 1);
+        first = false;
+      }
+      return out + "}";
+    }
+  }
+}
+
+// The type inferred for the list of `elements` in this order, as the road refines it.
+std::string listType(const std::vector<std::string>& elements) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < elements.size(); ++i) text += (i ? "," : "") + elements[i];
+  text += "]";
+  const Value refined = detected(json(text), ValueMeta(), {}, Names{"Root"});
+  return typeText(Code(refined).asPropertyType());
+}
+
+TEST(Merge, AListsTypeIsTheSameInEveryOrderOfItsElements) {
+  std::mt19937 random(20261213);
+  for (int sample = 0; sample < 300; ++sample) {
+    std::vector<std::string> elements(2 + random() % 4);
+    for (std::string& element : elements) element = randomJson(random, 0);
+    std::sort(elements.begin(), elements.end());
+    const std::string first = listType(elements);
+    do {
+      ASSERT_EQ(listType(elements), first) << ::testing::PrintToString(elements);
+    } while (std::next_permutation(elements.begin(), elements.end()));
+  }
+}
+
+TEST(Merge, ALargeListReadInPiecesStaysMixedWhereverTheOddElementLies) {
+  // Lists of 64 KB and more are read and folded in pieces on several threads: a record whose
+  // member does not merge with the others' leaves it unknown whether it comes first, in a
+  // middle piece or last, and a null anywhere makes it nullable.
+  constexpr int kRecords = 6000;
+  for (const int odd : {0, kRecords / 2, kRecords - 1}) {
+    std::string text = "[";
+    for (int i = 0; i < kRecords; ++i) {
+      if (i > 0) text += ",";
+      text += i == odd ? R"({"x":"a","y":null})" : R"({"x":1,"y":[1.5]})";
+    }
+    text += "]";
+    ASSERT_GT(text.size(), std::size_t{64} << 10);
+    const Value refined = detected(json(text), ValueMeta(), {}, Names{"Root"});
+    EXPECT_EQ(typeText(Code(refined).asPropertyType()), "[{x:6,y:?[3],}]") << odd;
+  }
 }
 
 TEST(Merge, ObjectsAndArraysKeepTheReceiversNames) {

@@ -267,7 +267,7 @@ class PropertyType {
   static_assert(static_cast<std::uintptr_t>(Kind::optional) <= kKindBits);
   static_assert(alignof(detail::SharedNode) > kKindBits, "a node's address leaves the kind bits");
 
-  // Each primitive once: the kinds in order, then the second date kind.
+  // Each primitive once: the kinds in order, then the second and third date kinds.
   struct alignas(kKindBits + 1) PrimitiveEntry {
     Primitive primitive;
   };
@@ -279,7 +279,8 @@ class PropertyType {
       {Primitive::string()},
       {Primitive::url()},
       {Primitive::any()},
-      {Primitive::date(Value::DateKind::timeIntervalSince1970)}};
+      {Primitive::date(Value::DateKind::timeIntervalSince1970)},
+      {Primitive::date(Value::DateKind::timeIntervalText)}};
 
   // Takes over `payload`: a node (null only for a payload-less `optional`), or an entry of
   // `kPrimitives`.

@@ -23,9 +23,9 @@ namespace telvar {
 ///   of all of its elements (`mergedElements`; an empty array holds one `empty`);
 /// - an integer or a string at a path that `enumMaps` maps becomes an `enum` with the map's
 ///   cases, whatever the flags (doubles are never mapped);
-/// - with time-interval detection, an integer from 1000000001 on, a double above 1000000000.0,
-///   and a text that is wholly such a number ("1700000000", "1.7e9"; no leading blank) become a
-///   `timeIntervalSince1970` date;
+/// - with time-interval detection, an integer from 1000000001 on and a double above 1000000000.0
+///   become a `timeIntervalSince1970` date, and a text that is wholly such a number
+///   ("1700000000", "1.7e9"; no leading blank) a `timeIntervalText` date;
 /// - with URL detection, a text that is an absolute URL with a host becomes `url`;
 /// - with ISO 8601 detection, an internet date-time text ("2024-02-29T23:59:59Z", with or
 ///   without a fraction) becomes an `iso8601` date; a bare date stays a string.

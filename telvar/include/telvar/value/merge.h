@@ -9,7 +9,8 @@ namespace telvar {
 
 /// Merges two values of one place in a sample into one shape. Not symmetric: the receiver keeps
 /// its texts, key paths, URL and date kind. Members missing on one side become nullable, ints
-/// widen to doubles, and incompatible kinds give `empty`.
+/// widen to doubles, and kinds that do not merge give `mixed`, which stays `mixed` whatever it
+/// meets later (but for a null, which makes it nullable).
 [[nodiscard]] Value mergedWith(const Value& receiver, const Value& other);
 
 /// `mergedWith(accumulator, next)` for an accumulator that is given up: one step of a fold.

@@ -405,7 +405,7 @@ class ValueMap {
   std::unique_ptr<std::uint64_t[]> m_slots;
 };
 
-/// A parsed and refined JSON sample. Eleven cases; children live in shared immutable nodes, so a
+/// A parsed and refined JSON sample. Twelve cases; children live in shared immutable nodes, so a
 /// copy is cheap and shares its subtrees, and no operation changes a value in place. A value is
 /// two machine words: the case and its small payload (a flag, a number, a text of up to fourteen
 /// bytes) in place, anything larger behind one counted pointer.
@@ -423,6 +423,9 @@ class Value {
     enum_,
     dictionary,
     empty,
+    // Values were seen here whose kinds do not merge (a number and a text): nothing is known of
+    // them but that, and no later merge makes it known. `empty` means nothing was seen yet.
+    mixed,
   };
 
   /// A JSON number: a signed 64-bit integer or a double. An int never equals a double.
@@ -458,7 +461,9 @@ class Value {
   };
 
   enum class RawType : std::uint8_t { int_, string };
-  enum class DateKind : std::uint8_t { iso8601, timeIntervalSince1970 };
+  /// How a date is written in the sample: an ISO 8601 text, or seconds since 1970 as a number
+  /// or as a text of digits (which a schema must still call a string).
+  enum class DateKind : std::uint8_t { iso8601, timeIntervalSince1970, timeIntervalText };
 
   /// An absolute URL with a host, kept as its text.
   struct Url {
@@ -551,6 +556,7 @@ class Value {
   static Value enum_(Names names, RawType rawType, std::vector<Case> cases);
   static Value dictionary(Names names, Value value);
   static Value empty();
+  static Value mixed();
 
   /// `empty`.
   Value() noexcept : m_raw{static_cast<unsigned char>(Kind::empty)} {}

@@ -29,8 +29,18 @@ bool isArray(const PropertyType& type) {
   return t && t->is(K::array);
 }
 
+// Whether a type is a double or a nullable double. JSON has one kind of number, and a decoder
+// gives an int for a number written without a fraction, which is no double in Dart: such a value
+// is read as a num and converted.
+bool isDouble(const PropertyType& type) {
+  const Primitive* primitive = type.plainPrimitive();
+  return primitive && primitive->kind() == Primitive::Kind::double_;
+}
+
 // Whether reading a JSON value as this type needs more than taking the value as it is.
-bool needsConversion(const PropertyType& type) { return innermostObject(type) || isArray(type); }
+bool needsConversion(const PropertyType& type) {
+  return innermostObject(type) || isArray(type) || isDouble(type);
+}
 
 std::string_view keyOf(const Property& property) {
   return property.names.empty() ? std::string_view("...") : std::string_view(property.names.back());
@@ -82,6 +92,10 @@ void writeRead(CodePrinter& p, const PropertyType& type, std::string_view source
       p.add("))");
       return;
     case K::optional:
+      if (isDouble(type)) {
+        p.add("(", source, " as num?)?.toDouble()");
+        return;
+      }
       if (type.optionalValue() && needsConversion(*type.optionalValue())) {
         p.add(source, " == null ? null : ");
         writeRead(p, *type.optionalValue(), source, meta, types);
@@ -89,6 +103,11 @@ void writeRead(CodePrinter& p, const PropertyType& type, std::string_view source
       }
       break;
     case K::primitive:
+      if (isDouble(type)) {
+        p.add("(", source, " as num).toDouble()");
+        return;
+      }
+      break;
     case K::dictionary:
     case K::enum_:
       break;
@@ -158,7 +177,7 @@ void writeWrite(CodePrinter& p, const PropertyType& type, std::string_view name)
 // most members, each written on its line in one go (wide-object-100: 200,000 of them).
 bool readAsIs(const PropertyType& type) {
   const PropertyType* wrapped = type.is(K::optional) ? type.optionalValue() : nullptr;
-  return !type.is(K::object) && !type.is(K::array) &&
+  return !type.is(K::object) && !type.is(K::array) && !isDouble(type) &&
          !(wrapped && (wrapped->is(K::object) || wrapped->is(K::array)));
 }
 bool writtenAsIs(const PropertyType& type) {
@@ -177,6 +196,10 @@ void writeFromJSONValue(CodePrinter& p, const Property& property, std::string_vi
   const std::string source = "json[\"" + std::string(key) + "\"]";
   const std::string_view unwrapped =
       typeText.empty() ? typeText : typeText.substr(0, typeText.size() - 1);
+  if (isDouble(type)) {
+    writeRead(p, type, source, meta, types);
+    return;
+  }
   switch (type.kind()) {
     case K::object:
       p.add(typeText, ".fromJSON(", source, ")");

@@ -31,12 +31,6 @@ std::optional<std::string_view> primitiveFormat(const PropertyType* type) {
   }
 }
 
-// The object a property's schema describes: through nullable, list and map wrappers.
-const Object* innerObject(const PropertyType& type) {
-  const PropertyType* inner = type.innermost();
-  return inner && inner->is(PropertyType::Kind::object) ? &inner->objectValue() : nullptr;
-}
-
 // Writes schemas into one text. Objects nest inside properties as deep as the sample does, so
 // open objects are kept on an explicit stack instead of the call stack, and every line is written
 // at its depth below the level the writer starts at.
@@ -48,7 +42,7 @@ class Writer {
   }
 
   void object(const std::vector<Property>& properties) {
-    openObject(properties, 0, -1);
+    openObject({&properties, 0, 0, false});
     writeOpen();
   }
 
@@ -63,9 +57,10 @@ class Writer {
     std::int64_t depth;
     std::vector<std::size_t> order;  // positions in writing order; empty: the properties' own
     std::size_t next = 0;
-    // The depth of a property whose brace closes after this object: the property of a list of
-    // objects, whose "items" is this object. -1 when none.
-    std::int64_t closesPropertyAt;
+    // The depth of the property whose schema this object is or lies in: the braces from the
+    // object's depth down to there close after it (a list of lists of objects has one brace of
+    // its property and one of the outer "items" to close).
+    std::int64_t closesDownTo;
 
     [[nodiscard]] std::size_t at(std::size_t position) const {
       return order.empty() ? position : order[position];
@@ -90,10 +85,19 @@ class Writer {
     member(m_printer, depth, key, value);
   }
 
-  void openObject(const std::vector<Property>& properties, std::int64_t depth,
-                  std::int64_t closesPropertyAt) {
+  // An object a property's schema holds, to be opened where the property's text stops.
+  struct Opening {
+    const std::vector<Property>* properties = nullptr;
+    std::int64_t depth = 0;
+    std::int64_t closesDownTo = 0;
+    bool nullable = false;
+  };
+
+  void openObject(const Opening& opening) {
+    const std::vector<Property>& properties = *opening.properties;
+    const std::int64_t depth = opening.depth;
     m_printer.add('{');
-    member(depth + 1, "type", "object");
+    typeMember(m_printer, depth + 1, "object", opening.nullable);
     m_printer.add(',');
     line(depth + 1, "\"properties\": {");
     {
@@ -136,7 +140,7 @@ class Writer {
         return textCompare(keyOf(properties[a]), keyOf(properties[b])) < 0;
       });
     }
-    m_open.push_back({&properties, depth, std::move(order), 0, closesPropertyAt});
+    m_open.push_back({&properties, depth, std::move(order), 0, opening.closesDownTo});
   }
 
   void closeObject(const OpenObject& object) {
@@ -157,28 +161,31 @@ class Writer {
     }
     if (!first) line(object.depth + 1, ']');
     line(object.depth, '}');
-    if (object.closesPropertyAt >= 0) line(object.closesPropertyAt, '}');
+    for (std::int64_t depth = object.depth - 1; depth >= object.closesDownTo; --depth) {
+      line(depth, '}');
+    }
   }
 
-  // An object a property's schema holds, to be opened where the property's text stops.
-  struct Opening {
-    const std::vector<Property>* properties = nullptr;
-    std::int64_t depth = 0;
-    std::int64_t closesPropertyAt = -1;
-  };
+  // The "type" member; a type that was null somewhere allows null too.
+  static void typeMember(CodePrinter& p, std::int64_t depth, std::string_view name, bool nullable) {
+    if (nullable) {
+      line(p, depth, "\"type\": [\"", name, "\", \"null\"]");
+    } else {
+      member(p, depth, "type", name);
+    }
+  }
 
   // Whether a property's schema holds an object, which `writeProperty` opens.
   static bool opensObject(const PropertyType& type) {
-    const PropertyType* bare = type.innermost(Wrappers::nullables);
-    return bare && (bare->is(PropertyType::Kind::object) ||
-                    (bare->is(PropertyType::Kind::array) && innerObject(type)));
+    const PropertyType* inner = type.innermost(Wrappers::listsAndNullables);
+    return inner && inner->is(PropertyType::Kind::object);
   }
 
   // Writes a property; when its schema holds an object, opens it and leaves the rest to
   // `writeOpen`.
   void writeProperty(const Property& property, std::int64_t depth) {
     if (const Opening opening = writeProperty(m_printer, property, depth); opening.properties) {
-      openObject(*opening.properties, opening.depth, opening.closesPropertyAt);
+      openObject(opening);
     }
   }
 
@@ -191,46 +198,45 @@ class Writer {
     } else {
       line(p, depth, jsonStringLiteral(key), ": ");
     }
-    const PropertyType& type = property.type;
-    const PropertyType* bare = type.innermost(Wrappers::nullables);
-    if (bare && bare->is(PropertyType::Kind::object)) {
-      return {&bare->objectValue().properties, depth, -1};
-    }
+    return writeSchema(p, property.type, depth);
+  }
 
-    // Each member on its own line; a type of which nothing is known has none, which leaves the
-    // braces on two lines of their own.
-    p.add('{');
-    bool first = true;
-    auto next = [&] {
-      if (!first) p.add(',');
-      first = false;
-    };
-    if (auto name = typeName(type)) {
-      next();
-      member(p, depth + 1, "type", *name);
-    }
-    if (auto format = formatName(type)) {
-      next();
-      member(p, depth + 1, "format", *format);
-    }
-    if (bare && bare->is(PropertyType::Kind::array)) {
-      next();
-      line(p, depth + 1, "\"items\": ");
-      if (const Object* inner = innerObject(type)) return {&inner->properties, depth + 1, depth};
+  // Writes the schema of `type` after a key at `depth`, one "items" level deeper for each list
+  // level (in a loop: lists nest as deep as the grammar allows), up to the object it holds, if
+  // any, which it returns to be opened.
+  static Opening writeSchema(CodePrinter& p, const PropertyType& type, std::int64_t depth) {
+    const PropertyType* t = &type;
+    for (std::int64_t at = depth;; ++at) {
+      const PropertyType* bare = t->innermost(Wrappers::nullables);
+      const bool nullable = t->is(PropertyType::Kind::optional) && bare;
+      if (bare && bare->is(PropertyType::Kind::object)) {
+        return {&bare->objectValue().properties, at, depth, nullable};
+      }
+      // Each member on its own line; a type of which nothing is known has none, which leaves
+      // the braces on two lines of their own.
       p.add('{');
-      bool firstItem = true;
-      if (auto name = elementTypeName(bare->arrayValue())) {
-        member(p, depth + 2, "type", *name);
-        firstItem = false;
+      bool first = true;
+      auto next = [&] {
+        if (!first) p.add(',');
+        first = false;
+      };
+      if (auto name = typeName(*t)) {
+        next();
+        typeMember(p, at + 1, *name, nullable);
       }
-      if (auto format = itemsFormatName(type)) {
-        if (!firstItem) p.add(',');
-        member(p, depth + 2, "format", *format);
+      if (auto format = formatName(*t)) {
+        next();
+        member(p, at + 1, "format", *format);
       }
-      line(p, depth + 1, '}');
+      if (bare && bare->is(PropertyType::Kind::array)) {
+        next();
+        line(p, at + 1, "\"items\": ");
+        t = &bare->arrayValue();
+        continue;
+      }
+      for (std::int64_t closing = at; closing >= depth; --closing) line(p, closing, '}');
+      return {};
     }
-    line(p, depth, '}');
-    return {};
   }
 
   // Writes the open objects' properties to the end. Nothing written is read back.
@@ -289,7 +295,9 @@ std::optional<std::string_view> typeName(const PropertyType& type) {
         case Primitive::Kind::double_:
           return "number";
         case Primitive::Kind::date:
-          return primitive.dateKind() == Value::DateKind::iso8601 ? "string" : "number";
+          // Only seconds written as a number are one; the others are texts.
+          return primitive.dateKind() == Value::DateKind::timeIntervalSince1970 ? "number"
+                                                                                : "string";
         case Primitive::Kind::string:
         case Primitive::Kind::url:
           return "string";
@@ -312,18 +320,8 @@ std::optional<std::string_view> typeName(const PropertyType& type) {
   return std::nullopt;
 }
 
-std::optional<std::string_view> elementTypeName(const PropertyType& type) {
-  const PropertyType* element = type.innermost(Wrappers::listsAndNullables);
-  if (!element) return "null";
-  return typeName(*element);
-}
-
 std::optional<std::string_view> formatName(const PropertyType& type) {
   return primitiveFormat(type.innermost(Wrappers::nullables));
-}
-
-std::optional<std::string_view> itemsFormatName(const PropertyType& type) {
-  return primitiveFormat(type.innermost());
 }
 
 std::string objectSchema(const std::vector<Property>& properties, std::int64_t level,

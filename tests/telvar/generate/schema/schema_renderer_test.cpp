@@ -19,7 +19,7 @@ const PropertyType kNullOnly = PropertyType::optional(std::nullopt);
 struct TypeRow {
   const char* what;
   PropertyType type;
-  std::optional<std::string_view> type_, element, format, itemsFormat;
+  std::optional<std::string_view> type_, format;
 };
 
 // The names every "type" and "format" member takes, as data: each must be a JSON Schema type or
@@ -28,41 +28,29 @@ TEST(SchemaTypeNames, EveryTypeHasAValidJsonSchemaName) {
   const Object o{{"M", "o"}, {}};
   const PropertyType iso = prim(Primitive::date(Value::DateKind::iso8601));
   const PropertyType interval = prim(Primitive::date(Value::DateKind::timeIntervalSince1970));
+  const PropertyType intervalText = prim(Primitive::date(Value::DateKind::timeIntervalText));
   const std::vector<TypeRow> rows = {
-      {"bool", prim(Primitive::bool_()), "boolean", "boolean", {}, {}},
-      {"int", prim(Primitive::int_()), "integer", "integer", {}, {}},
-      {"double", prim(Primitive::double_()), "number", "number", {}, {}},
-      {"string", prim(Primitive::string()), "string", "string", {}, {}},
-      {"url", prim(Primitive::url()), "string", "string", "uri", "uri"},
-      {"iso date", iso, "string", "string", "date-time", "date-time"},
-      {"interval date", interval, "number", "number", {}, {}},
-      {"any", prim(Primitive::any()), {}, {}, {}, {}},
-      {"object", PropertyType::object(o), "object", "object", {}, {}},
-      {"null only", kNullOnly, "null", "null", {}, {}},
-      {"nullable url", optional(prim(Primitive::url())), "string", "string", "uri", "uri"},
-      {"nullable any", optional(prim(Primitive::any())), {}, {}, {}, {}},
-      {"list of dates", array(iso), "array", "string", {}, "date-time"},
-      {"list of lists of intervals", array(array(interval)), "array", "number", {}, {}},
-      {"list of nullable lists of urls",
-       array(optional(array(prim(Primitive::url())))),
-       "array",
-       "string",
-       {},
-       "uri"},
-      {"nullable list of nulls", optional(array(kNullOnly)), "array", "null", {}, {}},
-      {"list of lists of any", array(array(prim(Primitive::any()))), "array", {}, {}, {}},
-      {"map of urls",
-       PropertyType::dictionary(prim(Primitive::url())),
-       "object",
-       "object",
-       {},
-       "uri"},
+      {"bool", prim(Primitive::bool_()), "boolean", {}},
+      {"int", prim(Primitive::int_()), "integer", {}},
+      {"double", prim(Primitive::double_()), "number", {}},
+      {"string", prim(Primitive::string()), "string", {}},
+      {"url", prim(Primitive::url()), "string", "uri"},
+      {"iso date", iso, "string", "date-time"},
+      {"interval date read from a number", interval, "number", {}},
+      {"interval date read from a text", intervalText, "string", {}},
+      {"any", prim(Primitive::any()), {}, {}},
+      {"object", PropertyType::object(o), "object", {}},
+      {"null only", kNullOnly, "null", {}},
+      {"nullable url", optional(prim(Primitive::url())), "string", "uri"},
+      {"nullable any", optional(prim(Primitive::any())), {}, {}},
+      {"list of dates", array(iso), "array", {}},
+      {"nullable list of nulls", optional(array(kNullOnly)), "array", {}},
+      {"map of urls", PropertyType::dictionary(prim(Primitive::url())), "object", {}},
   };
+
   for (const TypeRow& row : rows) {
     EXPECT_EQ(typeName(row.type), row.type_) << row.what;
-    EXPECT_EQ(elementTypeName(row.type), row.element) << row.what;
     EXPECT_EQ(formatName(row.type), row.format) << row.what;
-    EXPECT_EQ(itemsFormatName(row.type), row.itemsFormat) << row.what;
   }
 }
 
@@ -106,6 +94,38 @@ TEST(SchemaRenderer, DeepCodeRendersOnASmallStack) {
       node = a.contains("items") ? &a["items"] : &a;
     }
     EXPECT_EQ(depth, (kMaxJsonDepth - 1) / 2 + 1);
+  }
+}
+
+// Each list level has an "items" of its own, as deep as the grammar allows, and what the sample
+// held null somewhere allows null: the text is valid JSON with every brace closed.
+TEST(SchemaRenderer, NestedListsNestItemsOncePerLevelOnASmallStack) {
+  static const ValueMeta kNoOptions;
+  const int levels = kMaxJsonDepth - 2;  // the root object and the innermost record aside
+  struct Case {
+    std::string innermost;
+    std::string_view leafType;
+    bool leafNullable;
+  };
+  for (const Case& c : {Case{R"({"k":1}, null)", "object", true}, Case{"1, null", "integer", true},
+                        Case{R"({"k":1})", "object", false}, Case{"2.5", "number", false}}) {
+    const std::string sample =
+        R"({"a": )" + std::string(levels, '[') + c.innermost + std::string(levels, ']') + "}";
+    const Value value = detected(testing::parsed(sample), kNoOptions, {}, {"M"});
+    const Code code(value);
+    ASSERT_TRUE(code.is(Code::Kind::object));
+    std::string text;
+    ASSERT_TRUE(testing::runOnSmallStack(
+        64 * 1024, [&] { text = objectSchema(code.objectValue().properties, 0, Style{}); }));
+    const auto schema = nlohmann::json::parse(text);
+    const auto* node = &schema["properties"]["a"];
+    for (int level = 0; level < levels; ++level) {
+      ASSERT_EQ((*node)["type"], "array") << c.innermost << " at " << level;
+      node = &(*node)["items"];
+    }
+    const auto expected =
+        c.leafNullable ? nlohmann::json::array({c.leafType, "null"}) : nlohmann::json(c.leafType);
+    EXPECT_EQ((*node)["type"], expected) << c.innermost;
   }
 }
 

@@ -28,24 +28,17 @@ struct Style {
 /// every control character below U+0020 escaped. Example: a"b -> "a\"b".
 [[nodiscard]] std::string jsonStringLiteral(std::string_view text);
 
-/// The value of a "type" member: "boolean", "integer", "number" (doubles and time-interval
-/// dates), "string" (texts, URLs, ISO 8601 dates), "object" (objects and maps), "array", or
-/// "null" for a value that was only ever null; a nullable type has its wrapped type's name.
+/// The value of a "type" member: "boolean", "integer", "number" (doubles and dates written as
+/// numbers of seconds), "string" (texts, URLs, ISO 8601 dates, seconds written as texts),
+/// "object" (objects and maps), "array", or "null" for a value that was only ever null; a
+/// nullable type has its wrapped type's name (the schema then allows "null" beside it).
 /// Nothing for `any`, whose schema has no "type" member. An enumeration is a programming error:
 /// the schema road never makes one.
 [[nodiscard]] std::optional<std::string_view> typeName(const PropertyType& type);
 
-/// The "type" inside "items": as `typeName`, but lists (and nullable lists) are looked through,
-/// so nested lists name their innermost element ("string" for a list of lists of texts).
-[[nodiscard]] std::optional<std::string_view> elementTypeName(const PropertyType& type);
-
 /// The "format" of a property: "uri" for a URL, "date-time" for an ISO 8601 date, looking
 /// through nullable types only; nothing for anything else.
 [[nodiscard]] std::optional<std::string_view> formatName(const PropertyType& type);
-
-/// The "format" inside "items": as `formatName`, looking through lists, maps and nullable types
-/// to the innermost primitive.
-[[nodiscard]] std::optional<std::string_view> itemsFormatName(const PropertyType& type);
 
 /// The schema of an object with `properties`, its members at `level` + 1 and its properties at
 /// `level` + 2. It begins with "{" without indentation (it follows a key on the same line) and
@@ -58,7 +51,9 @@ struct Style {
 
 /// One property's member: the prefix of `level`, the quoted JSON key, ": " and its schema (an
 /// object schema for an object or nullable object; otherwise "type", "format" and "items" as
-/// they apply). Ends with the prefix of `level` and "}". A `drain` as for `objectSchema`.
+/// they apply, "items" holding the element's schema once per list level). A nullable type's
+/// "type" is a list of its name and "null". Ends with the prefix of `level` and "}". A `drain`
+/// as for `objectSchema`.
 [[nodiscard]] std::string propertySchema(const Property& property, std::int64_t level,
                                          const Style& style, const TextDrain* drain = nullptr);
 
