@@ -111,7 +111,7 @@ class ListEditorsTest : public QObject {
     JSON_COMPARE(stored[0]["name"], json("Beta"));
 
     // The surviving rows now write at their new positions.
-    QTest::keyClicks(paths[2], "2");
+    t::typeAtEnd(paths[2], "2");
     JSON_COMPARE(ui.json()["_dartOptions"]["_dartMeta"]["_typeNameMaps"][1]["path"], json("c2"));
   }
 
@@ -121,7 +121,7 @@ class ListEditorsTest : public QObject {
         {"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"B"}]}}})")));
     ListEditorFrame* acronyms = t::listEditor(&ui.form, "Acronyms");
     QCOMPARE(t::rowTexts(acronyms, "Name"), QStringList({"A", "B"}));
-    QTest::keyClicks(t::rowFields(acronyms, "Name")[1], "z");
+    t::typeAtEnd(t::rowFields(acronyms, "Name")[1], "z");
     const json stored = ui.json()["_swiftOptions"]["_swiftMeta"]["_acronyms"];
     JSON_COMPARE(names(stored), json({"A", "Bz"}));
     QCOMPARE(t::rowTexts(acronyms, "Name"), QStringList({"A", "Bz"}));
