@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -192,9 +193,14 @@ void BoundLineEdit::focusOutEvent(QFocusEvent* event) {
 void BoundLineEdit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Known by their names where Qt gives them one, else by their (translated) texts.
+  const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+  const QString redo = QCoreApplication::translate("QLineEdit", "&Redo");
   for (QAction* action : menu->actions()) {
     const QString name = action->objectName();
-    if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+    const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+    if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo") || text == undo ||
+        text == redo) {
       menu->removeAction(action);
     }
   }

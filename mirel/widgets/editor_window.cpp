@@ -379,6 +379,7 @@ void EditorWindow::showOptions() {
   m_form->reload();
   m_optionsDialog->show();
   m_optionsDialog->raise();
+  m_optionsDialog->activateWindow();
 }
 
 void EditorWindow::showSettings() {
