@@ -186,8 +186,11 @@ void BoundLineEdit::keyPressEvent(QKeyEvent* event) {
 
 void BoundLineEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  // A context menu is part of the editing; any other departure shows the text from its start.
-  if (event->reason() != Qt::PopupFocusReason) setCursorPosition(0);
+  // A context menu or a visit to another window is part of the editing; any other departure
+  // shows the text from its start.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+    setCursorPosition(0);
+  }
 }
 
 void BoundLineEdit::contextMenuEvent(QContextMenuEvent* event) {

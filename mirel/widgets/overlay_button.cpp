@@ -31,9 +31,11 @@ OverlayButton::OverlayButton(Symbol symbol, const QString& help, std::function<Q
 }
 
 QFont OverlayButton::labelFont() const {
-  QFont bold = font();
-  bold.setBold(true);
-  return bold;
+  // A step above the text around it, as a title is.
+  QFont title = font();
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() * 1.2);
+  return title;
 }
 
 QSize OverlayButton::sizeHint() const {
