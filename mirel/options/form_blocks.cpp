@@ -5,8 +5,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -70,8 +70,7 @@ double relativeLuminance(const QColor& colour) {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
   };
   const QColor rgb = colour.toRgb();
-  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
-         0.0722 * linear(rgb.blueF());
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
 }  // namespace
@@ -86,7 +85,8 @@ QColor readableOn(const QColor& colour, const QColor& background) {
   if (contrastRatio(colour, background) >= kSymbolContrast) return colour;
   // Towards white on a dark background, towards black on a light one, in small steps so that
   // the hue stays recognisable.
-  const QColor target = relativeLuminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+  const QColor target =
+      relativeLuminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
   QColor shifted = colour;
   for (int step = 1; step <= 20; ++step) {
     shifted = blend(colour, target, step * 0.05);
@@ -387,9 +387,9 @@ void SymbolButton::paintSymbol() {
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor colour = readableOn(
-      m_symbol == Symbol::plusCircle ? accentColour(palette()) : removeRed(palette()),
-      boxFill(palette()));
+  const QColor colour =
+      readableOn(m_symbol == Symbol::plusCircle ? accentColour(palette()) : removeRed(palette()),
+                 boxFill(palette()));
   QPen pen(colour, 1.6);
   pen.setCapStyle(Qt::RoundCap);
   painter.setPen(pen);

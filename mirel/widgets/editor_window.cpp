@@ -185,18 +185,16 @@ void EditorWindow::buildMenus() {
   edit->addAction(tr("Select &All"), QKeySequence::SelectAll, this,
                   onText(&QPlainTextEdit::selectAll, &QLineEdit::selectAll));
   edit->addSeparator();
-  // The buttons over the panes, for the keyboard; like them, only while the output is code.
-  m_formatAction = edit->addAction(tr("Format"), QKeySequence(tr("Ctrl+Shift+F")), this,
-                                   &EditorWindow::format);
+  // The panes' two buttons, for the keyboard; like them, only while the output is code.
+  m_formatAction =
+      edit->addAction(tr("Format"), QKeySequence(tr("Ctrl+Shift+F")), this, &EditorWindow::format);
   m_copyOutputAction = edit->addAction(tr("Copy"), QKeySequence(tr("Ctrl+Shift+C")), this,
                                        &EditorWindow::copyOutput);
-  m_formatAction->setStatusTip(tr("Re-indents the input"));
-  m_copyOutputAction->setStatusTip(tr("Copies the generated code"));
   m_formatAction->setEnabled(false);
   m_copyOutputAction->setEnabled(false);
   edit->addSeparator();
-  m_settingsAction =
-      edit->addAction(tr("Settings"), QKeySequence(tr("Ctrl+,")), this, &EditorWindow::showSettings);
+  m_settingsAction = edit->addAction(tr("Settings"), QKeySequence(tr("Ctrl+,")), this,
+                                     &EditorWindow::showSettings);
   for (QAction* action : edit->actions()) action->setShortcutContext(Qt::WindowShortcut);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
@@ -219,7 +217,6 @@ void EditorWindow::buildMenus() {
                                        &EditorWindow::showOptions);
   m_settingsAction->setIcon(themeIcon(Symbol::gear));
   toolbar->addAction(m_settingsAction);
-  for (QAction* action : toolbar->actions()) action->setToolTip(action->text());
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {

@@ -99,11 +99,11 @@ QWidget* SettingsDialog::defaultsBox() {
       [](std::string chosen) {
         AppSettings::shared().setDefaultIndentationUnit(QString::fromStdString(chosen));
       });
-  m_indentWidth = makePicker(tr("Default Indent Width"), unit,
-                             std::vector<std::pair<QString, std::string>>{
-                                 {tr("2 Spaces"), std::string("  ")},
-                                 {tr("4 Spaces"), std::string("    ")}},
-                             PickerCustomModifier::style);
+  m_indentWidth =
+      makePicker(tr("Default Indent Width"), unit,
+                 std::vector<std::pair<QString, std::string>>{
+                     {tr("2 Spaces"), std::string("  ")}, {tr("4 Spaces"), std::string("    ")}},
+                 PickerCustomModifier::style);
   box->add(new PickerBlock(tr("Default Indent Width"), m_indentWidth));
 
   const Binding<telvar::OutputType> type(

@@ -105,14 +105,14 @@ class JSONValidatorTest : public QObject {
     QTest::addColumn<QString>("json");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("found");
-    QTest::newRow("no-break space") << QString("[") + QChar(0x00A0) + "1]" << 2
-                                    << "found U+00A0 NO-BREAK SPACE.";
-    QTest::newRow("zero-width space") << QString("{\"a\":") + QChar(0x200B) + "1}" << 6
-                                      << "found U+200B ZERO WIDTH SPACE.";
-    QTest::newRow("byte order mark") << QString(QChar(0xFEFF)) + "{}" << 1
-                                     << "found U+FEFF BYTE ORDER MARK.";
-    QTest::newRow("control character") << QString("[\x01]") << 2
-                                       << "found U+0001 START OF HEADING.";
+    QTest::newRow("no-break space")
+        << QString("[") + QChar(0x00A0) + "1]" << 2 << "found U+00A0 NO-BREAK SPACE.";
+    QTest::newRow("zero-width space")
+        << QString("{\"a\":") + QChar(0x200B) + "1}" << 6 << "found U+200B ZERO WIDTH SPACE.";
+    QTest::newRow("byte order mark")
+        << QString(QChar(0xFEFF)) + "{}" << 1 << "found U+FEFF BYTE ORDER MARK.";
+    QTest::newRow("control character")
+        << QString("[\x01]") << 2 << "found U+0001 START OF HEADING.";
     QTest::newRow("delete") << QString("[1\x7f]") << 3 << "found U+007F DELETE.";
   }
   void invisibleCharactersAreNamedByTheirCodePoints() {

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include "app/support/dark_palette.h"
@@ -193,9 +193,9 @@ class ListEditorsTest : public QObject {
 
   void aLongPathShowsItsStartWhenNotBeingEdited() {
     const std::string path = "payload.items.attributes.a_rather_long_nested_member.and_a_leaf";
-    t::FormUnderTest ui(t::modelFrom(json::parse(
-        R"({"_swiftOptions":{"_valueMeta":{"_ignoredProperties":[{"id":")" +
-        telvar::Uuid::random().text() + R"(","path":")" + path + R"("}]}}})")));
+    t::FormUnderTest ui(t::modelFrom(
+        json::parse(R"({"_swiftOptions":{"_valueMeta":{"_ignoredProperties":[{"id":")" +
+                    telvar::Uuid::random().text() + R"(","path":")" + path + R"("}]}}})")));
     QVERIFY(QTest::qWaitForWindowActive(&ui.form));
     QLineEdit* field = t::rowFields(t::listEditor(&ui.form, "Ignored Properties"), "Path").at(0);
     QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) > field->width());

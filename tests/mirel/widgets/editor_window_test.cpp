@@ -1,9 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -11,9 +11,9 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTest>
 #include <QToolButton>
 
 #include "app/support/test_files.h"
@@ -308,11 +308,16 @@ class EditorWindowTest : public QObject {
     QVERIFY(!window->optionsAction()->isVisible());
     // Format and Copy stay in the top trailing corner of their panes across the change.
     const auto inTheirCorners = [&window] {
-      for (auto [button, pane] : {std::pair<QWidget*, QAbstractScrollArea*>{window->formatButton(),
-                                                                            window->inputEditor()},
-                                  {window->copyButton(), window->outputView()}}) {
-        const int gap = pane->viewport()->geometry().right() - button->geometry().right();
-        if (gap < 0 || gap > 12) return false;
+      for (auto [button, pane] :
+           {std::pair<QWidget*, QWidget*>{window->formatButton(), window->inputEditor()},
+            {window->copyButton(), window->outputView()}}) {
+        const QPoint corner = button->mapTo(window, QPoint(button->width(), button->height()));
+        const QPoint paneCorner = pane->mapTo(window, QPoint(pane->width(), 0));
+        const int gap = paneCorner.x() - corner.x();
+        if (gap < 0 || gap > 12 || corner.y() > paneCorner.y() ||
+            paneCorner.y() - corner.y() > 12) {
+          return false;
+        }
       }
       return true;
     };

@@ -1,3 +1,5 @@
+#include "mirel/widgets/overlay_button.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -13,7 +15,6 @@
 #include "mirel/options/form_blocks.h"
 #include "mirel/widgets/input_editor.h"
 #include "mirel/widgets/output_view.h"
-#include "mirel/widgets/overlay_button.h"
 #include "widgets/support/window_driver.h"
 
 using namespace mirel;
