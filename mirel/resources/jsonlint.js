@@ -80,6 +80,11 @@ var jsonlint = (function () {
     0xffa0: "HALFWIDTH HANGUL FILLER"
   };
 
+  // The characters of INVISIBLE_NAMES and the controls but the tab, for the excerpt.
+  var UNSHOWN = new RegExp("[\\u0000-\\u0008\\u000a-\\u001f\\u007f-\\u00a0\\u00ad\\u034f\\u061c" +
+                           "\\u115f\\u1160\\u1680\\u180e\\u2000-\\u200f\\u2028-\\u202f" +
+                           "\\u205f-\\u2064\\u2066-\\u2069\\u3000\\u3164\\ufeff\\uffa0]", "g");
+
   // "U+00A0 NO-BREAK SPACE" for a character that would not show, else nothing.
   function invisibleName(c) {
     if (c < 0x20) return hex(c) + " " + CONTROL_NAMES[c];
@@ -164,10 +169,11 @@ var jsonlint = (function () {
     var cut = lineEnd < text.length && text.charCodeAt(lineEnd) !== 0x0a &&
               text.charCodeAt(lineEnd) !== 0x0d;
     var before = text.substring(from, at);
-    // Control characters would break the excerpt's single line. Tabs stay, and stand in the caret
-    // line too, so that the caret lines up under the excerpt however wide a tab is shown.
-    var excerpt = prefix + text.substring(from, lineEnd).replace(/[\u0000-\u0008\u000a-\u001f\u007f]/g, " ") +
-                  (cut ? "..." : "");
+    // Control characters would break the excerpt's single line, and invisible, direction-changing
+    // or wide spaces would move its characters away from the caret: each shows as one space.
+    // Tabs stay, and stand in the caret line too, so that the caret lines up however wide a tab
+    // is shown.
+    var excerpt = prefix + text.substring(from, lineEnd).replace(UNSHOWN, " ") + (cut ? "..." : "");
     var caret = prefix.replace(/./g, "-") +
                 before.replace(/[\ud800-\udbff][\udc00-\udfff]/g, "-").replace(/[^\t]/g, "-") + "^";
     var column = codePoints(place.start, at) + 1;

@@ -144,6 +144,14 @@ class JSONValidatorTest : public QObject {
     QCOMPARE(lines[1], QString("[\t\tx]"));
     QCOMPARE(lines[2], QString("-\t\t^"));
 
+    // Invisible and direction-changing characters show as one space each in the excerpt.
+    message = JSONValidator::shared().validate(QString("[\"a") + QChar(0x202E) + QChar(0x200B) +
+                                               "b\" x]");
+    QVERIFY(message);
+    lines = message->split('\n');
+    QCOMPARE(lines[1], QString("[\"a  b\" x]"));
+    QCOMPARE(lines[2], QString("--------^"));
+
     // An excerpt of a long line never starts or ends inside a character.
     const QString wide = "[\"" + emoji.repeated(100) + "\" " + emoji.repeated(100) + "]";
     message = JSONValidator::shared().validate(wide);
