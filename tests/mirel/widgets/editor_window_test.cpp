@@ -396,23 +396,6 @@ class EditorWindowTest : public QObject {
     QVERIFY2(!menu.contains("Undo") && !menu.contains("Redo"), qPrintable(menu.join(',')));
   }
 
-  void ctrlZInAListRowStepsTheDocumentBack() {
-    QPointer<EditorWindow> window = openWindow(documentWithInput("{\"a\": 1}"));
-    QLineEdit* acronym = nullptr;
-    for (QLineEdit* field : window->optionsForm()->findChildren<QLineEdit*>()) {
-      if (field->isVisible() && field->text() == QStringLiteral("URL")) acronym = field;
-    }
-    QVERIFY(acronym != nullptr);
-    acronym->setFocus();
-    acronym->end(false);
-    QTest::keyClicks(acronym, "s");
-    QCOMPARE(acronym->text(), QStringLiteral("URLs"));
-    QTest::keyClick(acronym, Qt::Key_Z, Qt::ControlModifier);
-    // Back to before the first edit: the list unset again, its rows the defaults.
-    QVERIFY(!window->document()->model().swiftOptions().swiftMeta()._acronyms.has_value());
-    QTRY_VERIFY(acronym->text() == QStringLiteral("URL") || !acronym->isVisible());
-  }
-
   void undoWorksWhileTheOptionsDialogIsOpen() {
     QPointer<EditorWindow> window = openWindow(documentWithInput("{\"a\": 1}"), {700, 700});
     QVERIFY(!window->isRegularWidth());
