@@ -1,9 +1,16 @@
 #include "mirel/options/form_blocks.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,6 +62,39 @@ QColor blend(const QColor& a, const QColor& b, double t) {
 }  // namespace
 
 QColor accentColour(const QPalette& palette) { return palette.color(QPalette::Highlight); }
+
+namespace {
+
+double relativeLuminance(const QColor& colour) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double la = relativeLuminance(a);
+  const double lb = relativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& colour, const QColor& background) {
+  if (contrastRatio(colour, background) >= kSymbolContrast) return colour;
+  // Towards white on a dark background, towards black on a light one, in small steps so that
+  // the hue stays recognisable.
+  const QColor target =
+      relativeLuminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+  QColor shifted = colour;
+  for (int step = 1; step <= 20; ++step) {
+    shifted = blend(colour, target, step * 0.05);
+    if (contrastRatio(shifted, background) >= kSymbolContrast) break;
+  }
+  shifted.setAlpha(colour.alpha());
+  return shifted;
+}
 
 QColor removeRed(const QPalette& palette) {
   return isDark(palette) ? QColor(255, 69, 58) : QColor(255, 59, 48);
@@ -111,11 +151,67 @@ void BoundLineEdit::showText(const std::string& text) {
   if (this->text() == shown) return;
   QSignalBlocker blocker(this);
   setText(shown);
+  if (!hasFocus()) setCursorPosition(0);
 }
 
 void BoundLineEdit::onEdited(std::function<void(std::string)> write) {
   connect(this, &QLineEdit::textEdited, this,
           [write = std::move(write)](const QString& text) { write(text.toStdString()); });
+}
+
+bool isUndoOrRedoKey(const QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) return true;
+  const QKeyCombination combination = event->keyCombination();
+  return combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+         combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
+bool BoundLineEdit::event(QEvent* event) {
+  // Not claimed here, the undo key reaches the window's Undo shortcut.
+  if (event->type() == QEvent::ShortcutOverride &&
+      isUndoOrRedoKey(static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QLineEdit::event(event);
+}
+
+void BoundLineEdit::keyPressEvent(QKeyEvent* event) {
+  if (isUndoOrRedoKey(event)) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void BoundLineEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A context menu or a visit to another window is part of the editing; any other departure
+  // shows the text from its start.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+    setCursorPosition(0);
+  }
+}
+
+void BoundLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Known by their names where Qt gives them one, else by their (translated) texts.
+  const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+  const QString redo = QCoreApplication::translate("QLineEdit", "&Redo");
+  for (QAction* action : menu->actions()) {
+    const QString name = action->objectName();
+    const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+    if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo") || text == undo ||
+        text == redo) {
+      menu->removeAction(action);
+    }
+  }
+  // The separator that followed them would now open the menu.
+  while (!menu->actions().isEmpty() && menu->actions().first()->isSeparator()) {
+    menu->removeAction(menu->actions().first());
+  }
+  menu->popup(event->globalPos());
 }
 
 TextFieldBlock::TextFieldBlock(const QString& title, Binding<std::string> binding,
@@ -257,7 +353,9 @@ void AccentTextButton::paintEvent(QPaintEvent* /*event*/) {
   QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  option.palette.setColor(QPalette::ButtonText, accentColour(palette()));
+  // The box behind it, not the palette's window, is what the text must stand out from.
+  option.palette.setColor(QPalette::ButtonText,
+                          readableOn(accentColour(palette()), boxFill(palette())));
   painter.drawControl(QStyle::CE_PushButton, option);
 }
 
@@ -289,7 +387,9 @@ void SymbolButton::paintSymbol() {
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  QColor colour = m_symbol == Symbol::plusCircle ? accentColour(palette()) : removeRed(palette());
+  const QColor colour =
+      readableOn(m_symbol == Symbol::plusCircle ? accentColour(palette()) : removeRed(palette()),
+                 boxFill(palette()));
   QPen pen(colour, 1.6);
   pen.setCapStyle(Qt::RoundCap);
   painter.setPen(pen);

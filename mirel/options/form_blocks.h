@@ -44,6 +44,15 @@ inline constexpr int kRowSpacing = 8;
 [[nodiscard]] QColor removeRed(const QPalette& palette);
 [[nodiscard]] QColor boxFill(const QPalette& palette);
 
+/// The contrast ratio of two colours as the web's accessibility guidelines define it, from 1
+/// (equal) to 21 (black on white).
+[[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
+/// The contrast that small symbols and button texts keep with what lies behind them.
+inline constexpr double kSymbolContrast = 3.0;
+/// `colour`, lightened on a dark `background` or darkened on a light one just as far as it takes
+/// to reach `kSymbolContrast` with it; unchanged when it already does.
+[[nodiscard]] QColor readableOn(const QColor& colour, const QColor& background);
+
 /// A bold title: of every block, toggle and list editor.
 [[nodiscard]] QLabel* sectionTitle(const QString& title, QWidget* parent = nullptr);
 
@@ -79,6 +88,10 @@ class BlockStack : public QWidget {
 };
 
 /// A one-line text field bound to a text. It writes on every user edit, the empty text included.
+///
+/// It keeps no undo history: the document's history is the only one, so the undo keys pass to
+/// the window's Undo, the redo keys do nothing, and the context menu offers neither. A text longer
+/// than the field shows its start whenever the field is not being edited.
 class BoundLineEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -87,7 +100,17 @@ class BoundLineEdit : public QLineEdit {
   void showText(const std::string& text);
   /// What a user edit calls with the new text.
   void onEdited(std::function<void(std::string)> write);
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
+
+/// Whether `event` asks a text field to undo or redo (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and the
+/// platform's own bindings).
+[[nodiscard]] bool isUndoOrRedoKey(const QKeyEvent* event);
 
 /// A bold title above a text field whose placeholder is the same title.
 class TextFieldBlock : public QWidget {

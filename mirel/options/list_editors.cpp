@@ -79,8 +79,7 @@ Case newCase() { return Case(Uuid::random(), std::string(), std::string()); }
 }  // namespace
 
 EnumMapRow::EnumMapRow(const Binding<std::vector<Map>>& maps, const Map& map)
-    : m_maps(maps),
-      m_map(elementBinding<Map>(
+    : m_map(elementBinding<Map>(
           maps, [this] { return m_index; }, map)),
       m_caseList(m_map.project<std::vector<Case>>(&Map::cases, &Map::setCases)) {
   QVBoxLayout* block = makeStack(this, kRowSpacing);
@@ -95,7 +94,7 @@ EnumMapRow::EnumMapRow(const Binding<std::vector<Map>>& maps, const Map& map)
   });
   pathLine->addWidget(m_path, 1);
   m_remove = new SymbolButton(SymbolButton::Symbol::minusCircle, QStringLiteral("Remove"), this);
-  connect(m_remove, &QToolButton::clicked, this, [this] { removeElement(m_maps, m_index); });
+  connect(m_remove, &QToolButton::clicked, this, [this] { requestRemove(); });
   pathLine->addWidget(m_remove);
   pathLine->addSpacing(kNestedInset);
   block->addLayout(pathLine);
@@ -121,8 +120,9 @@ EnumMapRow::EnumMapRow(const Binding<std::vector<Map>>& maps, const Map& map)
   auto* addCaseLine = new QHBoxLayout;
   addCaseLine->setContentsMargins(0, 0, 0, 0);
   m_addCase = new AccentTextButton(QStringLiteral("Add Case"), casesBlock);
-  connect(m_addCase, &QPushButton::clicked, this, [this] { appendElement(m_caseList, newCase()); });
+  connect(m_addCase, &QPushButton::clicked, this, [this] { m_cases->append(newCase()); });
   addCaseLine->addWidget(m_addCase);
+  m_cases->setFocusWhenEmpty(m_addCase);
   addCaseLine->addStretch(1);
   casesStack->addLayout(addCaseLine);
   block->addWidget(casesBlock);

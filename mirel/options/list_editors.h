@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -36,10 +38,21 @@ class ListRow : public QWidget {
   [[nodiscard]] const telvar::Uuid& elementId() const { return m_id; }
   /// The button that removes this row's element.
   [[nodiscard]] virtual QAbstractButton* removeButton() const = 0;
+  /// Puts the keyboard focus into the row's first text field.
+  virtual void focusFirstField() = 0;
+  /// What the row's remove button calls with the row's position (set by the rows stack).
+  void onRemove(std::function<void(std::size_t)> remove) { m_remove = std::move(remove); }
 
  protected:
+  void requestRemove() {
+    if (m_remove) m_remove(m_index);
+  }
+
   std::size_t m_index = 0;
   telvar::Uuid m_id;
+
+ private:
+  std::function<void(std::size_t)> m_remove;
 };
 
 /// The rows of one list, a vertical stack with spacing 8: one row per element, in list order.
@@ -63,6 +76,28 @@ class RowsStack : public QWidget {
 
   [[nodiscard]] const Binding<std::vector<E>>& list() const { return m_list; }
   [[nodiscard]] const std::vector<ListRow<E>*>& rows() const { return m_rows; }
+
+  /// Where the focus goes when a removal leaves the list without rows (its "Add" button).
+  void setFocusWhenEmpty(QWidget* widget) { m_focusWhenEmpty = widget; }
+
+  /// Appends `element` and moves the focus into its row, ready to be typed into.
+  void append(E element) {
+    appendElement(m_list, std::move(element));
+    reload();
+    if (!m_rows.empty()) m_rows.back()->focusFirstField();
+  }
+
+  /// Removes the element at `index` and keeps the focus in the list: on the row that took its
+  /// place, else the row before, else `setFocusWhenEmpty`'s widget.
+  void removeAt(std::size_t index) {
+    removeElement(m_list, index);
+    reload();
+    if (!m_rows.empty()) {
+      m_rows[std::min(index, m_rows.size() - 1)]->focusFirstField();
+    } else if (m_focusWhenEmpty) {
+      m_focusWhenEmpty->setFocus(Qt::OtherFocusReason);
+    }
+  }
 
   void reload() { reload(m_list.get()); }
 
@@ -99,6 +134,7 @@ class RowsStack : public QWidget {
       if (!next[i]) {
         next[i] = m_make(*this, i, elements[i]);
         next[i]->setParent(this);
+        next[i]->onRemove([this](std::size_t index) { removeAt(index); });
       }
       const int position = static_cast<int>(i);
       QLayoutItem* there = m_stack->itemAt(position);
@@ -118,6 +154,7 @@ class RowsStack : public QWidget {
   Factory m_make;
   QVBoxLayout* m_stack;
   std::vector<ListRow<E>*> m_rows;
+  QPointer<QWidget> m_focusWhenEmpty;
 };
 
 /// One text field of a plain row: placeholder, look, and how it reads and writes the element.
@@ -134,8 +171,7 @@ template <class E>
 class TextRow : public ListRow<E> {
  public:
   TextRow(const Binding<std::vector<E>>& list, std::vector<RowField<E>> fields, const E& element)
-      : m_list(list),
-        m_element(elementBinding<E>(
+      : m_element(elementBinding<E>(
             list, [this] { return this->m_index; }, element)),
         m_fields(std::move(fields)) {
     auto* row = new QHBoxLayout(this);
@@ -151,8 +187,7 @@ class TextRow : public ListRow<E> {
       m_edits.push_back(edit);
     }
     m_remove = new SymbolButton(SymbolButton::Symbol::minusCircle, QStringLiteral("Remove"), this);
-    QObject::connect(m_remove, &QToolButton::clicked, this,
-                     [this] { removeElement(m_list, this->m_index); });
+    QObject::connect(m_remove, &QToolButton::clicked, this, [this] { this->requestRemove(); });
     row->addWidget(m_remove);
   }
 
@@ -165,9 +200,11 @@ class TextRow : public ListRow<E> {
 
   [[nodiscard]] const std::vector<BoundLineEdit*>& edits() const { return m_edits; }
   [[nodiscard]] QAbstractButton* removeButton() const override { return m_remove; }
+  void focusFirstField() override {
+    if (!m_edits.empty()) m_edits.front()->setFocus(Qt::OtherFocusReason);
+  }
 
  private:
-  Binding<std::vector<E>> m_list;
   Binding<E> m_element;
   std::vector<RowField<E>> m_fields;
   std::vector<BoundLineEdit*> m_edits;
@@ -199,11 +236,12 @@ class ListEditor : public ListEditorFrame {
  public:
   ListEditor(const QString& title, Binding<std::vector<E>> list, std::function<E()> make,
              typename RowsStack<E>::Factory rowFactory, QWidget* parent = nullptr)
-      : ListEditorFrame(title, parent), m_list(list), m_make(std::move(make)) {
+      : ListEditorFrame(title, parent), m_make(std::move(make)) {
     m_rows = new RowsStack<E>(std::move(list), std::move(rowFactory), this);
+    m_rows->setFocusWhenEmpty(addButton());
     m_stack->addWidget(m_rows);
     QObject::connect(addButton(), &QToolButton::clicked, this,
-                     [this] { appendElement(m_list, m_make()); });
+                     [this] { m_rows->append(m_make()); });
     reload();
   }
 
@@ -216,7 +254,6 @@ class ListEditor : public ListEditorFrame {
   }
 
  private:
-  Binding<std::vector<E>> m_list;
   std::function<E()> m_make;
   RowsStack<E>* m_rows;
 };
@@ -305,11 +342,11 @@ class EnumMapRow : public ListRow<telvar::SwiftMeta::PropertyEnumMap> {
 
   [[nodiscard]] BoundLineEdit* pathField() const { return m_path; }
   [[nodiscard]] QAbstractButton* removeButton() const override { return m_remove; }
+  void focusFirstField() override { m_path->setFocus(Qt::OtherFocusReason); }
   [[nodiscard]] QPushButton* addCaseButton() const { return m_addCase; }
   [[nodiscard]] RowsStack<Case>* cases() const { return m_cases; }
 
  private:
-  Binding<std::vector<Map>> m_maps;
   Binding<Map> m_map;
   Binding<std::vector<Case>> m_caseList;
   BoundLineEdit* m_path;

@@ -48,13 +48,65 @@ var jsonlint = (function () {
     return "U+" + digits;
   }
 
+  // Characters that look like nothing or like a plain space, named as Unicode names them, so that
+  // the message says what is there. Control characters take their usual names.
+  var CONTROL_NAMES = [
+    "NULL", "START OF HEADING", "START OF TEXT", "END OF TEXT", "END OF TRANSMISSION", "ENQUIRY",
+    "ACKNOWLEDGE", "BELL", "BACKSPACE", "CHARACTER TABULATION", "LINE FEED", "LINE TABULATION",
+    "FORM FEED", "CARRIAGE RETURN", "SHIFT OUT", "SHIFT IN", "DATA LINK ESCAPE",
+    "DEVICE CONTROL ONE", "DEVICE CONTROL TWO", "DEVICE CONTROL THREE", "DEVICE CONTROL FOUR",
+    "NEGATIVE ACKNOWLEDGE", "SYNCHRONOUS IDLE", "END OF TRANSMISSION BLOCK", "CANCEL",
+    "END OF MEDIUM", "SUBSTITUTE", "ESCAPE", "INFORMATION SEPARATOR FOUR",
+    "INFORMATION SEPARATOR THREE", "INFORMATION SEPARATOR TWO", "INFORMATION SEPARATOR ONE"
+  ];
+  var INVISIBLE_NAMES = {
+    0x7f: "DELETE", 0x85: "NEXT LINE", 0xa0: "NO-BREAK SPACE", 0xad: "SOFT HYPHEN",
+    0x034f: "COMBINING GRAPHEME JOINER", 0x061c: "ARABIC LETTER MARK",
+    0x115f: "HANGUL CHOSEONG FILLER", 0x1160: "HANGUL JUNGSEONG FILLER",
+    0x1680: "OGHAM SPACE MARK", 0x180e: "MONGOLIAN VOWEL SEPARATOR", 0x2000: "EN QUAD",
+    0x2001: "EM QUAD", 0x2002: "EN SPACE", 0x2003: "EM SPACE", 0x2004: "THREE-PER-EM SPACE",
+    0x2005: "FOUR-PER-EM SPACE", 0x2006: "SIX-PER-EM SPACE", 0x2007: "FIGURE SPACE",
+    0x2008: "PUNCTUATION SPACE", 0x2009: "THIN SPACE", 0x200a: "HAIR SPACE",
+    0x200b: "ZERO WIDTH SPACE", 0x200c: "ZERO WIDTH NON-JOINER", 0x200d: "ZERO WIDTH JOINER",
+    0x200e: "LEFT-TO-RIGHT MARK", 0x200f: "RIGHT-TO-LEFT MARK", 0x2028: "LINE SEPARATOR",
+    0x2029: "PARAGRAPH SEPARATOR", 0x202a: "LEFT-TO-RIGHT EMBEDDING",
+    0x202b: "RIGHT-TO-LEFT EMBEDDING", 0x202c: "POP DIRECTIONAL FORMATTING",
+    0x202d: "LEFT-TO-RIGHT OVERRIDE", 0x202e: "RIGHT-TO-LEFT OVERRIDE",
+    0x202f: "NARROW NO-BREAK SPACE", 0x205f: "MEDIUM MATHEMATICAL SPACE", 0x2060: "WORD JOINER",
+    0x2061: "FUNCTION APPLICATION", 0x2062: "INVISIBLE TIMES", 0x2063: "INVISIBLE SEPARATOR",
+    0x2064: "INVISIBLE PLUS", 0x2066: "LEFT-TO-RIGHT ISOLATE", 0x2067: "RIGHT-TO-LEFT ISOLATE",
+    0x2068: "FIRST STRONG ISOLATE", 0x2069: "POP DIRECTIONAL ISOLATE",
+    0x3000: "IDEOGRAPHIC SPACE", 0x3164: "HANGUL FILLER", 0xfeff: "ZERO WIDTH NO-BREAK SPACE",
+    0xffa0: "HALFWIDTH HANGUL FILLER"
+  };
+
+  // The characters of INVISIBLE_NAMES and the controls but the tab, for the excerpt.
+  var UNSHOWN = new RegExp("[\\u0000-\\u0008\\u000a-\\u001f\\u007f-\\u00a0\\u00ad\\u034f\\u061c" +
+                           "\\u115f\\u1160\\u1680\\u180e\\u2000-\\u200f\\u2028-\\u202f" +
+                           "\\u205f-\\u2064\\u2066-\\u2069\\u3000\\u3164\\ufeff\\uffa0]", "g");
+
+  // "U+00A0 NO-BREAK SPACE" for a character that would not show, else nothing.
+  function invisibleName(c) {
+    if (c < 0x20) return hex(c) + " " + CONTROL_NAMES[c];
+    if (c >= 0x80 && c < 0xa0 && c !== 0x85) return hex(c) + " (a control character)";
+    if (c === 0xfeff) return hex(c) + " BYTE ORDER MARK";
+    var name = INVISIBLE_NAMES[c];
+    return name ? hex(c) + " " + name : "";
+  }
+
   // What stands at `at`, as the message names it.
   function describe(at) {
     if (at >= text.length) return "the end of the input";
     var c = text.charCodeAt(at);
     if (c === 0x0a || c === 0x0d) return "a line break";
     if (c === 0x09) return "a tab";
-    if (c < 0x20 || c === 0x7f || (c >= 0xd800 && c <= 0xdfff)) return "the character " + hex(c);
+    var invisible = invisibleName(c);
+    if (invisible) return invisible;
+    if (c >= 0xd800 && c <= 0xdfff) {
+      var low = text.charCodeAt(at + 1);
+      if (c >= 0xdc00 || !(low >= 0xdc00 && low <= 0xdfff)) return "the character " + hex(c);
+      return "'" + text.substr(at, 2) + "'";
+    }
     if (c === 0x27) return "\"'\"";
     // A word is shown whole, so that "tru" or "nul" reads as what was typed.
     var word = /[A-Za-z0-9_.+\-]{1,20}/y;
@@ -86,27 +138,50 @@ var jsonlint = (function () {
     return {line: line, start: lineStart};
   }
 
+  function isHighSurrogate(c) { return c >= 0xd800 && c <= 0xdbff; }
+  function isLowSurrogate(c) { return c >= 0xdc00 && c <= 0xdfff; }
+
+  // The number of characters (code points, not UTF-16 units) from `from` up to `to`.
+  function codePoints(from, to) {
+    var pairs = text.substring(from, to).match(/[\ud800-\udbff][\udc00-\udfff]/g);
+    return to - from - (pairs ? pairs.length : 0);
+  }
+
   function fail(at, expected, found) {
     var place = lineOf(at);
     var lineEnd = at;
-    while (lineEnd < text.length && lineEnd - at < EXCERPT_AFTER) {
+    while (lineEnd < text.length && codePoints(at, lineEnd) < EXCERPT_AFTER) {
       var c = text.charCodeAt(lineEnd);
       if (c === 0x0a || c === 0x0d) break;
       lineEnd++;
     }
+    // The excerpt never splits a character made of two units.
+    if (lineEnd > at && isHighSurrogate(text.charCodeAt(lineEnd - 1)) &&
+        isLowSurrogate(text.charCodeAt(lineEnd))) {
+      lineEnd++;
+    }
     var from = Math.max(place.start, at - EXCERPT_BEFORE);
+    if (from > place.start && isLowSurrogate(text.charCodeAt(from)) &&
+        isHighSurrogate(text.charCodeAt(from - 1))) {
+      from--;
+    }
     var prefix = from > place.start ? "..." : "";
     var cut = lineEnd < text.length && text.charCodeAt(lineEnd) !== 0x0a &&
               text.charCodeAt(lineEnd) !== 0x0d;
-    // Control characters would break the excerpt's single line.
-    var excerpt = prefix + text.substring(from, lineEnd).replace(/[\u0000-\u001f\u007f]/g, " ") +
-                  (cut ? "..." : "");
-    var caret = new Array(prefix.length + (at - from) + 1).join("-") + "^";
-    var error = new Error("Parse error on line " + place.line + ", column " +
-                          (at - place.start + 1) + ":\n" + excerpt + "\n" + caret + "\n" +
-                          "Expected " + expected + ", found " + (found || describe(at)) + ".");
+    var before = text.substring(from, at);
+    // Control characters would break the excerpt's single line, and invisible, direction-changing
+    // or wide spaces would move its characters away from the caret: each shows as one space.
+    // Tabs stay, and stand in the caret line too, so that the caret lines up however wide a tab
+    // is shown.
+    var excerpt = prefix + text.substring(from, lineEnd).replace(UNSHOWN, " ") + (cut ? "..." : "");
+    var caret = prefix.replace(/./g, "-") +
+                before.replace(/[\ud800-\udbff][\udc00-\udfff]/g, "-").replace(/[^\t]/g, "-") + "^";
+    var column = codePoints(place.start, at) + 1;
+    var error = new Error("Parse error on line " + place.line + ", column " + column + ":\n" +
+                          excerpt + "\n" + caret + "\n" + "Expected " + expected + ", found " +
+                          (found || describe(at)) + ".");
     error.line = place.line;
-    error.column = at - place.start + 1;
+    error.column = column;
     throw error;
   }
 

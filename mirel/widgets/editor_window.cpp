@@ -30,6 +30,7 @@
 #include "mirel/widgets/links.h"
 #include "mirel/widgets/mirel_application.h"
 #include "mirel/widgets/output_view.h"
+#include "mirel/widgets/overlay_button.h"
 #include "mirel/widgets/settings_dialog.h"
 #include "mirel/widgets/symbols.h"
 #include "telvar/value/printer.h"
@@ -40,23 +41,6 @@ namespace {
 
 // The pause before a run after the window appears or the model changes.
 constexpr double runPause = 0.15;
-
-[[nodiscard]] QToolButton* overlayButton(Symbol symbol, const QString& help, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  // The picture where the icon theme has one, the help text where it has not.
-  if (hasThemeIcon(symbol)) {
-    button->setIcon(symbolIcon(symbol, parent->palette()));
-    button->setIconSize(QSize(22, 22));
-  }
-  button->setText(help);
-  button->setToolTip(help);
-  button->setAccessibleName(help);
-  button->setAutoRaise(true);
-  button->setCursor(Qt::ArrowCursor);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->hide();
-  return button;
-}
 
 [[nodiscard]] QScrollArea* formScrollArea(QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
@@ -127,21 +111,24 @@ void EditorWindow::buildPanes() {
   divider->setForegroundRole(QPalette::Mid);
   m_output = new OutputView(central);
   m_output->setFontSize(AppSettings::shared().usedFontSize());
+  m_outputWrap = m_output->lineWrapMode();
+
+  // "Format" and "Copy" stand in a strip above their panes, in the panes' own colours, so that
+  // they never hide the text, at any text size.
+  const auto inputBacking = [input = m_input] { return input->palette().color(QPalette::Base); };
+  const auto outputBacking = [output = m_output] { return output->backgroundColour(); };
+  m_formatButton = new OverlayButton(Symbol::paintbrush, tr("Format"), inputBacking);
+  connect(m_formatButton, &QToolButton::clicked, this, &EditorWindow::format);
+  m_copyButton = new OverlayButton(Symbol::copy, tr("Copy"), outputBacking);
+  connect(m_copyButton, &QToolButton::clicked, this, &EditorWindow::copyOutput);
+  m_formatButton->hide();
+  m_copyButton->hide();
+  column->addWidget(new PaneHeader(m_formatButton, inputBacking, central));
   column->addWidget(m_input, 1);
   column->addWidget(divider);
+  column->addWidget(new PaneHeader(m_copyButton, outputBacking, central));
   column->addWidget(m_output, 1);
   row->addLayout(column, 1);
-
-  m_formatButton = overlayButton(Symbol::paintbrush, tr("Format"), m_input);
-  connect(m_formatButton, &QToolButton::clicked, this, &EditorWindow::format);
-  m_copyButton = overlayButton(Symbol::copy, tr("Copy"), m_output);
-  connect(m_copyButton, &QToolButton::clicked, this, &EditorWindow::copyOutput);
-  // The viewports, not the panes: a pane's resize is seen before its viewport follows it.
-  for (QWidget* watched : {static_cast<QWidget*>(m_input), m_input->viewport(),
-                           static_cast<QWidget*>(m_output), m_output->viewport()}) {
-    watched->installEventFilter(this);
-  }
-  styleOverlays();
 
   // The form reads the latest model (typed text delivered first) and writes whole models back.
   MirelDocument* document = m_document;
@@ -198,6 +185,17 @@ void EditorWindow::buildMenus() {
                   onText(&QPlainTextEdit::paste, &QLineEdit::paste));
   edit->addAction(tr("Select &All"), QKeySequence::SelectAll, this,
                   onText(&QPlainTextEdit::selectAll, &QLineEdit::selectAll));
+  edit->addSeparator();
+  // The panes' two buttons, for the keyboard; like them, only while the output is code.
+  m_formatAction =
+      edit->addAction(tr("Format"), QKeySequence(tr("Ctrl+Shift+F")), this, &EditorWindow::format);
+  m_copyOutputAction = edit->addAction(tr("Copy"), QKeySequence(tr("Ctrl+Shift+C")), this,
+                                       &EditorWindow::copyOutput);
+  m_formatAction->setEnabled(false);
+  m_copyOutputAction->setEnabled(false);
+  edit->addSeparator();
+  m_settingsAction = edit->addAction(tr("Settings"), QKeySequence(tr("Ctrl+,")), this,
+                                     &EditorWindow::showSettings);
   for (QAction* action : edit->actions()) action->setShortcutContext(Qt::WindowShortcut);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
@@ -209,16 +207,17 @@ void EditorWindow::buildMenus() {
   toolbar->setObjectName("editorToolbar");
   toolbar->setMovable(false);
   toolbar->setFloatable(false);
-  toolbar->setToolButtonStyle(hasThemeIcon(Symbol::gear) ? Qt::ToolButtonIconOnly
-                                                         : Qt::ToolButtonTextOnly);
+  // Pictures only when the theme has both, so that the two buttons always look alike.
+  const bool pictures = hasThemeIcon(Symbol::sliders) && hasThemeIcon(Symbol::gear);
+  toolbar->setToolButtonStyle(pictures ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
   toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
   auto* spacer = new QWidget(toolbar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   toolbar->addWidget(spacer);
-  m_optionsAction = toolbar->addAction(QIcon::fromTheme(symbolIconName(Symbol::sliders)),
-                                       tr("Options"), this, &EditorWindow::showOptions);
-  m_settingsAction = toolbar->addAction(QIcon::fromTheme(symbolIconName(Symbol::gear)),
-                                        tr("Settings"), this, &EditorWindow::showSettings);
+  m_optionsAction = toolbar->addAction(themeIcon(Symbol::sliders), tr("Options"), this,
+                                       &EditorWindow::showOptions);
+  m_settingsAction->setIcon(themeIcon(Symbol::gear));
+  toolbar->addAction(m_settingsAction);
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {
@@ -227,7 +226,6 @@ void EditorWindow::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     m_run->scheduleInfer(runPause, AppSettings::shared().usedFontSize());
   }
-  placeOverlays();
 }
 
 void EditorWindow::modelChanged() {
@@ -237,11 +235,19 @@ void EditorWindow::modelChanged() {
 }
 
 void EditorWindow::outputChanged() {
-  m_output->setOutput(m_run->output());
   const bool code = m_run->isOutputCode();
+  // The lint message's excerpt and caret line must stay one above the other: they are laid out
+  // without wrapping; code keeps the view's own wrapping.
+  if (!code && !m_run->output().text.empty()) {
+    m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+  } else {
+    m_output->setLineWrapMode(m_outputWrap);
+  }
+  m_output->setOutput(m_run->output());
   m_formatButton->setVisible(code);
   m_copyButton->setVisible(code);
-  placeOverlays();
+  m_formatAction->setEnabled(code);
+  m_copyOutputAction->setEnabled(code);
 }
 
 void EditorWindow::format() {
@@ -397,11 +403,14 @@ void EditorWindow::showOptions() {
       m_optionsDialog = nullptr;
     });
     dialog->resize(optionsColumnWidth + 40, std::max(420, height() - 80));
+    // The dialog holds the keyboard while it is open; Undo must still reach the document.
+    dialog->addAction(m_undoAction);
     m_optionsDialog = dialog;
   }
   m_form->reload();
   m_optionsDialog->show();
   m_optionsDialog->raise();
+  m_optionsDialog->activateWindow();
 }
 
 void EditorWindow::showSettings() {
@@ -425,50 +434,6 @@ void EditorWindow::updateSizeClass() {
   if (regular && m_optionsDialog != nullptr) m_optionsDialog->close();
   m_optionsColumn->setVisible(regular);
   m_optionsAction->setVisible(!regular);
-}
-
-bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == m_input->viewport() || watched == m_output->viewport()) &&
-      event->type() == QEvent::Resize) {
-    placeOverlays();
-  } else if ((watched == m_input || watched == m_output) && event->type() == QEvent::Show) {
-    placeOverlays();
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-void EditorWindow::styleOverlays() {
-  // Accent-coloured, on a backing of the pane's own colour so that text beneath does not show
-  // through; the output's background is its own colour pair, resolved for the current palette.
-  const auto style = [](const QColor& backing) {
-    return QStringLiteral(
-               "QToolButton { color: palette(highlight); background: %1; border-radius: 6px;"
-               " padding: 3px 6px; font-weight: bold; }"
-               " QToolButton:hover { background: palette(alternate-base); }")
-        .arg(backing.name());
-  };
-  m_formatButton->setStyleSheet(style(m_input->palette().color(QPalette::Base)));
-  m_copyButton->setStyleSheet(style(m_output->backgroundColour()));
-}
-
-void EditorWindow::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange && !m_styling) {
-    m_styling = true;  // the style sheets send palette changes of their own
-    styleOverlays();
-    m_styling = false;
-  }
-}
-
-void EditorWindow::placeOverlays() {
-  // Top trailing corner of each pane, clear of its scroll bar.
-  for (auto [button, pane] : {std::pair<QToolButton*, QPlainTextEdit*>{m_formatButton, m_input},
-                              {m_copyButton, m_output}}) {
-    button->adjustSize();
-    const QRect area = pane->viewport()->geometry();
-    button->move(area.right() - button->width() - 6, area.top() + 6);
-    button->raise();
-  }
 }
 
 }  // namespace mirel

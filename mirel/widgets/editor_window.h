@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 #include "mirel/widgets/settings_dialog.h"
@@ -50,6 +51,9 @@ class EditorWindow : public QMainWindow {
   [[nodiscard]] QAction* optionsAction() const { return m_optionsAction; }
   [[nodiscard]] QAction* settingsAction() const { return m_settingsAction; }
   [[nodiscard]] QAction* undoAction() const { return m_undoAction; }
+  /// Edit > "Format" and Edit > "Copy" (of the output): the two buttons, from the keyboard.
+  [[nodiscard]] QAction* formatAction() const { return m_formatAction; }
+  [[nodiscard]] QAction* copyOutputAction() const { return m_copyOutputAction; }
   /// The options column, shown while the window is wide.
   [[nodiscard]] QScrollArea* optionsColumn() const { return m_optionsColumn; }
   /// The options dialog while it is open, else nullptr.
@@ -81,8 +85,6 @@ class EditorWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void buildPanes();
@@ -92,8 +94,6 @@ class EditorWindow : public QMainWindow {
   void updateTitle();
   void updateUndo();
   void updateSizeClass();
-  void placeOverlays();
-  void styleOverlays();
   [[nodiscard]] bool maybeSave();
   [[nodiscard]] bool writeTo(const QString& path);
   [[nodiscard]] bool confirmOverwritingChangedFile(const QString& path);
@@ -115,10 +115,12 @@ class EditorWindow : public QMainWindow {
   QAction* m_optionsAction = nullptr;
   QAction* m_settingsAction = nullptr;
   QAction* m_undoAction = nullptr;
+  QAction* m_formatAction = nullptr;
+  QAction* m_copyOutputAction = nullptr;
+  QPlainTextEdit::LineWrapMode m_outputWrap = QPlainTextEdit::WidgetWidth;
   bool m_regular = true;
   bool m_shownOnce = false;
   bool m_closing = false;
-  bool m_styling = false;
 };
 
 }  // namespace mirel

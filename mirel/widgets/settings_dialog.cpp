@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
@@ -14,24 +13,14 @@
 #include <QVBoxLayout>
 
 #include "mirel/app/app_settings.h"
+#include "mirel/options/binding.h"
+#include "mirel/options/form_blocks.h"
 #include "mirel/widgets/feedback_mail.h"
 #include "mirel/widgets/links.h"
 #include "mirel/widgets/symbols.h"
 #include "mirel/widgets/version.h"
 
 namespace mirel {
-
-namespace {
-
-[[nodiscard]] QLabel* boldTitle(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
-}  // namespace
 
 QString SettingsDialog::shareText() {
   return QStringLiteral("Mirel helps you infer models from JSON.\n") +
@@ -85,10 +74,11 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   resize(420, 640);
 }
 
+// The boxes, titles and pickers are the options form's own, so both screens look alike.
+
 QWidget* SettingsDialog::textSizeBox() {
-  auto* box = new QGroupBox;
-  auto* layout = new QVBoxLayout(box);
-  m_fontSizeTitle = boldTitle({}, box);
+  auto* box = new Box(kDefaultSpacing);
+  m_fontSizeTitle = sectionTitle({}, box);
   m_fontSize = new QSlider(Qt::Horizontal, box);
   m_fontSize->setRange(static_cast<int>(AppSettings::kSmallestFontSize),
                        static_cast<int>(AppSettings::kLargestFontSize));
@@ -98,68 +88,44 @@ QWidget* SettingsDialog::textSizeBox() {
   connect(m_fontSize, &QSlider::valueChanged, this, [](int value) {
     if (AppSettings::shared().fontSize() != value) AppSettings::shared().setFontSize(value);
   });
-  layout->addWidget(m_fontSizeTitle);
-  layout->addWidget(m_fontSize);
+  box->add(m_fontSizeTitle);
+  box->add(m_fontSize);
   return box;
 }
 
 QWidget* SettingsDialog::defaultsBox() {
-  auto* box = new QGroupBox;
-  auto* layout = new QVBoxLayout(box);
-  layout->setSpacing(16);
+  auto* box = new Box(kBlockSpacing);
+  const Binding<std::string> unit(
+      [] { return AppSettings::shared().defaultIndentationUnit().toStdString(); },
+      [](std::string chosen) {
+        AppSettings::shared().setDefaultIndentationUnit(QString::fromStdString(chosen));
+      });
+  m_indentWidth =
+      makePicker(tr("Default Indent Width"), unit,
+                 std::vector<std::pair<QString, std::string>>{
+                     {tr("2 Spaces"), std::string("  ")}, {tr("4 Spaces"), std::string("    ")}},
+                 PickerCustomModifier::style);
+  box->add(new PickerBlock(tr("Default Indent Width"), m_indentWidth));
 
-  auto* indentBlock = new QVBoxLayout;
-  indentBlock->addWidget(boldTitle(tr("Default Indent Width"), box));
-  auto* segments = new QHBoxLayout;
-  segments->setSpacing(0);
-  m_indentWidth = new QButtonGroup(box);
-  m_indentWidth->setExclusive(true);
-  const QList<std::pair<QString, QString>> units{{tr("2 Spaces"), QStringLiteral("  ")},
-                                                 {tr("4 Spaces"), QStringLiteral("    ")}};
-  for (const auto& [label, unit] : units) {
-    auto* button = new QPushButton(label, box);
-    button->setCheckable(true);
-    // The chosen segment in the accent colour, plainly told apart in light and dark alike.
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { padding: 4px; border: 1px solid palette(mid); background: palette(button);"
-        " color: palette(button-text); }"
-        " QPushButton:checked { background: palette(highlight); color: palette(highlighted-text);"
-        " }"));
-    button->setAccessibleName(label);
-    button->setProperty("unit", unit);
-    m_indentWidth->addButton(button);
-    segments->addWidget(button);
-  }
-  connect(m_indentWidth, &QButtonGroup::buttonClicked, this, [](QAbstractButton* button) {
-    AppSettings::shared().setDefaultIndentationUnit(button->property("unit").toString());
-  });
-  indentBlock->addLayout(segments);
-  layout->addLayout(indentBlock);
-
-  auto* typeBlock = new QVBoxLayout;
-  typeBlock->addWidget(boldTitle(tr("Default Output Type"), box));
-  m_outputType = new QComboBox(box);
-  m_outputType->setAccessibleName(tr("Default Output Type"));
-  const QList<std::pair<QString, telvar::OutputType>> types{
-      {tr("JSON Schema"), telvar::OutputType::schema},
-      {tr("Swift"), telvar::OutputType::swift},
-      {tr("Kotlin"), telvar::OutputType::kotlin},
-      {tr("Dart"), telvar::OutputType::dart},
-      {tr("Go"), telvar::OutputType::go},
-      {tr("Proto"), telvar::OutputType::proto}};
-  for (const auto& [label, type] : types) m_outputType->addItem(label, static_cast<int>(type));
-  connect(m_outputType, &QComboBox::activated, this, [this](int index) {
-    AppSettings::shared().setDefaultOutputType(
-        static_cast<telvar::OutputType>(m_outputType->itemData(index).toInt()));
-  });
-  typeBlock->addWidget(m_outputType);
-  layout->addLayout(typeBlock);
+  const Binding<telvar::OutputType> type(
+      [] { return AppSettings::shared().defaultOutputType(); },
+      [](telvar::OutputType chosen) { AppSettings::shared().setDefaultOutputType(chosen); });
+  m_outputType = makePicker(tr("Default Output Type"), type,
+                            std::vector<std::pair<QString, telvar::OutputType>>{
+                                {tr("JSON Schema"), telvar::OutputType::schema},
+                                {tr("Swift"), telvar::OutputType::swift},
+                                {tr("Kotlin"), telvar::OutputType::kotlin},
+                                {tr("Dart"), telvar::OutputType::dart},
+                                {tr("Go"), telvar::OutputType::go},
+                                {tr("Proto"), telvar::OutputType::proto}},
+                            PickerStyle::menu);
+  box->add(new PickerBlock(tr("Default Output Type"), m_outputType));
   return box;
 }
 
 QWidget* SettingsDialog::linksBox() {
-  auto* box = new QGroupBox;
-  auto* row = new QHBoxLayout(box);
+  auto* box = new Box(kDefaultSpacing);
+  auto* row = new QHBoxLayout;
   auto* column = new QVBoxLayout;
   column->setSpacing(16);
 
@@ -194,7 +160,7 @@ QWidget* SettingsDialog::linksBox() {
   for (const Section& section : sections) {
     auto* block = new QVBoxLayout;
     block->setSpacing(8);
-    block->addWidget(boldTitle(section.title, box));
+    block->addWidget(sectionTitle(section.title, box));
     for (const Row& link : section.rows) {
       auto* button = new QPushButton(symbolIcon(link.symbol, palette()), link.text, box);
       button->setFlat(true);
@@ -210,6 +176,7 @@ QWidget* SettingsDialog::linksBox() {
   }
   row->addLayout(column);
   row->addStretch();
+  box->stack()->addLayout(row);
   return box;
 }
 
@@ -228,12 +195,8 @@ void SettingsDialog::readSettings() {
     const QSignalBlocker blocker(m_fontSize);
     m_fontSize->setValue(static_cast<int>(std::lround(fontSize)));
   }
-  const QString unit = settings.defaultIndentationUnit();
-  for (QAbstractButton* button : m_indentWidth->buttons()) {
-    button->setChecked(button->property("unit").toString() == unit);
-  }
-  const int index = m_outputType->findData(static_cast<int>(settings.defaultOutputType()));
-  m_outputType->setCurrentIndex(index);
+  m_indentWidth->reload();
+  m_outputType->reload();
 }
 
 }  // namespace mirel

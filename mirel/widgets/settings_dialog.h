@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 
 namespace mirel {
+
+class ChoicePicker;
 
 /// The application's settings: the text size of every window, the indent width and output type
 /// that new documents take, a column of links (help, libraries, feedback, review, share, news),
@@ -25,8 +25,10 @@ class SettingsDialog : public QDialog {
 
   [[nodiscard]] QSlider* fontSizeSlider() const { return m_fontSize; }
   [[nodiscard]] QLabel* fontSizeLabel() const { return m_fontSizeTitle; }
-  [[nodiscard]] QButtonGroup* indentWidthButtons() const { return m_indentWidth; }
-  [[nodiscard]] QComboBox* outputTypePicker() const { return m_outputType; }
+  /// The segmented "Default Indent Width" picker, as the options form draws its pickers.
+  [[nodiscard]] ChoicePicker* indentWidthPicker() const { return m_indentWidth; }
+  /// The "Default Output Type" drop-down list.
+  [[nodiscard]] ChoicePicker* outputTypePicker() const { return m_outputType; }
   [[nodiscard]] QPushButton* doneButton() const { return m_done; }
   /// The link row with `text` ("Copy to Share"), or nullptr.
   [[nodiscard]] QPushButton* linkButton(const QString& text) const;
@@ -39,8 +41,8 @@ class SettingsDialog : public QDialog {
 
   QLabel* m_fontSizeTitle = nullptr;
   QSlider* m_fontSize = nullptr;
-  QButtonGroup* m_indentWidth = nullptr;
-  QComboBox* m_outputType = nullptr;
+  ChoicePicker* m_indentWidth = nullptr;
+  ChoicePicker* m_outputType = nullptr;
   QPushButton* m_done = nullptr;
   QList<QPushButton*> m_links;
 };

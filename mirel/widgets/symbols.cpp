@@ -31,32 +31,40 @@ namespace {
 
 }  // namespace
 
-QString symbolIconName(Symbol symbol) {
+QStringList symbolIconNames(Symbol symbol) {
   switch (symbol) {
     case Symbol::link:
-      return QStringLiteral("insert-link");
+      return {QStringLiteral("insert-link")};
     case Symbol::envelope:
-      return QStringLiteral("mail-message-new");
+      return {QStringLiteral("mail-message-new")};
     case Symbol::star:
-      return QStringLiteral("starred");
+      return {QStringLiteral("starred")};
     case Symbol::copy:
-      return QStringLiteral("edit-copy");
+      return {QStringLiteral("edit-copy")};
     case Symbol::at:
-      return QStringLiteral("im-user");
+      return {QStringLiteral("im-user")};
     case Symbol::paintbrush:
-      return QStringLiteral("format-justify-left");
+      return {QStringLiteral("format-justify-left")};
     case Symbol::sliders:
-      return QStringLiteral("configure");
+      return {QStringLiteral("configure"), QStringLiteral("preferences-other"),
+              QStringLiteral("document-properties")};
     case Symbol::gear:
-      return QStringLiteral("preferences-system");
+      return {QStringLiteral("preferences-system"), QStringLiteral("emblem-system")};
   }
   return {};
 }
 
-bool hasThemeIcon(Symbol symbol) { return QIcon::hasThemeIcon(symbolIconName(symbol)); }
+QIcon themeIcon(Symbol symbol) {
+  for (const QString& name : symbolIconNames(symbol)) {
+    if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+  }
+  return {};
+}
+
+bool hasThemeIcon(Symbol symbol) { return !themeIcon(symbol).isNull(); }
 
 QIcon symbolIcon(Symbol symbol, const QPalette& palette) {
-  const QIcon themed = QIcon::fromTheme(symbolIconName(symbol));
+  const QIcon themed = themeIcon(symbol);
   if (!themed.isNull()) return themed;
   QPixmap pixmap(48, 48);
   pixmap.fill(Qt::transparent);

@@ -2,14 +2,20 @@
 
 #include <QIcon>
 #include <QPalette>
+#include <QStringList>
 
 namespace mirel {
 
 /// The small pictures on buttons.
 enum class Symbol { link, envelope, star, copy, at, paintbrush, sliders, gear };
 
-/// The freedesktop icon name of `symbol`.
-[[nodiscard]] QString symbolIconName(Symbol symbol);
+/// The freedesktop icon names of `symbol`, the most fitting first: themes name the same picture
+/// differently.
+[[nodiscard]] QStringList symbolIconNames(Symbol symbol);
+
+/// The icon theme's picture of `symbol` under the first of its names the theme has; null when
+/// it has none.
+[[nodiscard]] QIcon themeIcon(Symbol symbol);
 
 /// Whether the icon theme has a picture of `symbol`.
 [[nodiscard]] bool hasThemeIcon(Symbol symbol);

@@ -101,6 +101,78 @@ class JSONValidatorTest : public QObject {
     if (!lines[1].startsWith("...")) QCOMPARE(lines[2].size(), column);
   }
 
+  void invisibleCharactersAreNamedByTheirCodePoints_data() {
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("no-break space")
+        << QString("[") + QChar(0x00A0) + "1]" << 2 << "found U+00A0 NO-BREAK SPACE.";
+    QTest::newRow("zero-width space")
+        << QString("{\"a\":") + QChar(0x200B) + "1}" << 6 << "found U+200B ZERO WIDTH SPACE.";
+    QTest::newRow("byte order mark")
+        << QString(QChar(0xFEFF)) + "{}" << 1 << "found U+FEFF BYTE ORDER MARK.";
+    QTest::newRow("control character")
+        << QString("[\x01]") << 2 << "found U+0001 START OF HEADING.";
+    QTest::newRow("delete") << QString("[1\x7f]") << 3 << "found U+007F DELETE.";
+  }
+  void invisibleCharactersAreNamedByTheirCodePoints() {
+    QFETCH(QString, json);
+    QFETCH(int, column);
+    QFETCH(QString, found);
+    const std::optional<QString> message = JSONValidator::shared().validate(json);
+    QVERIFY(message);
+    const QStringList lines = message->split('\n');
+    QCOMPARE(lines[0], QString("Parse error on line 1, column %1:").arg(column));
+    QVERIFY2(lines[3].endsWith(found), qPrintable(lines[3]));
+  }
+
+  void columnsAndTheCaretCountCharactersNotCodeUnits() {
+    // Two emoji (four UTF-16 units) before the fault.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    std::optional<QString> message =
+        JSONValidator::shared().validate("{\"" + emoji + emoji + "\": x}");
+    QVERIFY(message);
+    QStringList lines = message->split('\n');
+    QCOMPARE(lines[0], QString("Parse error on line 1, column 8:"));
+    QCOMPARE(lines[2], QString("-------^"));
+    QVERIFY(lines[3].endsWith("found 'x'."));
+
+    // Tabs before the fault stand in the caret line too, so the caret stays under it.
+    message = JSONValidator::shared().validate("[\t\tx]");
+    QVERIFY(message);
+    lines = message->split('\n');
+    QCOMPARE(lines[1], QString("[\t\tx]"));
+    QCOMPARE(lines[2], QString("-\t\t^"));
+
+    // Invisible and direction-changing characters show as one space each in the excerpt.
+    message = JSONValidator::shared().validate(QString("[\"a") + QChar(0x202E) + QChar(0x200B) +
+                                               "b\" x]");
+    QVERIFY(message);
+    lines = message->split('\n');
+    QCOMPARE(lines[1], QString("[\"a  b\" x]"));
+    QCOMPARE(lines[2], QString("--------^"));
+
+    // An excerpt of a long line never starts or ends inside a character.
+    const QString wide = "[\"" + emoji.repeated(100) + "\" " + emoji.repeated(100) + "]";
+    message = JSONValidator::shared().validate(wide);
+    QVERIFY(message);
+    lines = message->split('\n');
+    QCOMPARE(lines[0], QString("Parse error on line 1, column 105:"));
+    for (const QString& line : {lines[1], lines[3]}) {
+      for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i).isHighSurrogate()) {
+          QVERIFY(i + 1 < line.size() && line.at(i + 1).isLowSurrogate());
+        } else {
+          QVERIFY2(!line.at(i).isLowSurrogate() || (i > 0 && line.at(i - 1).isHighSurrogate()),
+                   qPrintable(line));
+        }
+      }
+    }
+    QVERIFY(lines[3].endsWith("found '" + emoji + "'."));
+    // The caret stands under the first character after "...".
+    QCOMPARE(lines[1].toUcs4().at(lines[2].size() - 1), emoji.toUcs4().at(0));
+  }
+
   void aLongLineIsShownAroundTheFault() {
     const QString json = "[" + QString("1, ").repeated(1'000'000) + "x]";
     const std::optional<QString> message = JSONValidator::shared().validate(json);

@@ -104,7 +104,7 @@ class LanguageScreensTest : public QObject {
     QVERIFY(t::listEditor(&ui.form, "Optional Properties"));
     QVERIFY(!t::listEditor(&ui.form, "Ignored Properties"));
 
-    QTest::keyClicks(t::textField(&ui.form, "Package Name"), "x");
+    t::typeAtEnd(t::textField(&ui.form, "Package Name"), "x");
     t::clickAdd(t::listEditor(&ui.form, "Type Name Maps"));
     const json meta = ui.json()["_protoOptions"]["_protoMeta"];
     JSON_COMPARE(meta["_packageName"], "mirelx");

@@ -1,10 +1,13 @@
 #include "mirel/options/list_editors.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
+#include "app/support/dark_palette.h"
 #include "support/model_holder.h"
 
 using mirel::EnumMapRow;
@@ -20,6 +23,18 @@ json names(const json& acronyms) {
   json out = json::array();
   for (const auto& acronym : acronyms) out.push_back(acronym["name"]);
   return out;
+}
+
+// The greatest contrast any pixel of `widget` has with `background`: that of its symbol or text.
+double strongestContrast(QWidget* widget, const QColor& background) {
+  const QImage shot = widget->grab().toImage();
+  double best = 1;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      best = std::max(best, mirel::contrastRatio(shot.pixelColor(x, y), background));
+    }
+  }
+  return best;
 }
 
 json keysOf(const json& object) {
@@ -111,7 +126,7 @@ class ListEditorsTest : public QObject {
     JSON_COMPARE(stored[0]["name"], json("Beta"));
 
     // The surviving rows now write at their new positions.
-    QTest::keyClicks(paths[2], "2");
+    t::typeAtEnd(paths[2], "2");
     JSON_COMPARE(ui.json()["_dartOptions"]["_dartMeta"]["_typeNameMaps"][1]["path"], json("c2"));
   }
 
@@ -121,7 +136,7 @@ class ListEditorsTest : public QObject {
         {"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"B"}]}}})")));
     ListEditorFrame* acronyms = t::listEditor(&ui.form, "Acronyms");
     QCOMPARE(t::rowTexts(acronyms, "Name"), QStringList({"A", "B"}));
-    QTest::keyClicks(t::rowFields(acronyms, "Name")[1], "z");
+    t::typeAtEnd(t::rowFields(acronyms, "Name")[1], "z");
     const json stored = ui.json()["_swiftOptions"]["_swiftMeta"]["_acronyms"];
     JSON_COMPARE(names(stored), json({"A", "Bz"}));
     QCOMPARE(t::rowTexts(acronyms, "Name"), QStringList({"A", "Bz"}));
@@ -134,6 +149,87 @@ class ListEditorsTest : public QObject {
     t::clickAdd(types);
     QCOMPARE(t::rowTexts(types, "Path"), QStringList({""}));
     QCOMPARE(t::rowTexts(types, "Key"), QStringList({"id"}));
+  }
+
+  void addFocusesTheNewRowAndRemoveKeepsTheFocusInTheList() {
+    t::FormUnderTest ui(t::emptyModel(OutputType::go));
+    QVERIFY(QTest::qWaitForWindowActive(&ui.form));
+    ListEditorFrame* maps = t::listEditor(&ui.form, "Type Name Maps");
+    for (int i = 0; i < 3; ++i) {
+      t::clickAdd(maps);
+      QCOMPARE(QApplication::focusWidget(), t::rowFields(maps, "Path").last());
+      QTest::keyClicks(QApplication::focusWidget(), QString::number(i));
+    }
+    QCOMPARE(t::rowTexts(maps, "Path"), QStringList({"0", "1", "2"}));
+
+    // The row that takes the removed one's place, the one before when the last goes, and the
+    // "Add" button once the list is empty.
+    t::clickRemove(maps, 1);
+    QCOMPARE(QApplication::focusWidget(), t::rowFields(maps, "Path").at(1));
+    QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QStringLiteral("2"));
+    t::clickRemove(maps, 1);
+    QCOMPARE(QApplication::focusWidget(), t::rowFields(maps, "Path").at(0));
+    t::clickRemove(maps, 0);
+    QCOMPARE(QApplication::focusWidget(), maps->addButton());
+  }
+
+  void addCaseFocusesTheNewCaseAndRemovingTheLastCaseFocusesAddCase() {
+    t::FormUnderTest ui(t::emptyModel());
+    QVERIFY(QTest::qWaitForWindowActive(&ui.form));
+    auto* editor =
+        dynamic_cast<ListEditor<EnumMapRow::Map>*>(t::listEditor(&ui.form, "Property Enum Maps"));
+    t::clickAdd(editor);
+    auto* map = dynamic_cast<EnumMapRow*>(editor->rows()->rows().at(0));
+    QCOMPARE(QApplication::focusWidget(), map->pathField());
+    QTest::mouseClick(map->addCaseButton(), Qt::LeftButton);
+    auto* added = dynamic_cast<mirel::TextRow<EnumMapRow::Case>*>(map->cases()->rows().back());
+    QCOMPARE(map->cases()->rows().size(), std::size_t(3));
+    QCOMPARE(QApplication::focusWidget(), added->edits()[0]);
+    while (!map->cases()->rows().empty()) {
+      QTest::mouseClick(map->cases()->rows().front()->removeButton(), Qt::LeftButton);
+    }
+    QCOMPARE(QApplication::focusWidget(), map->addCaseButton());
+  }
+
+  void aLongPathShowsItsStartWhenNotBeingEdited() {
+    const std::string path = "payload.items.attributes.a_rather_long_nested_member.and_a_leaf";
+    t::FormUnderTest ui(t::modelFrom(
+        json::parse(R"({"_swiftOptions":{"_valueMeta":{"_ignoredProperties":[{"id":")" +
+                    telvar::Uuid::random().text() + R"(","path":")" + path + R"("}]}}})")));
+    QVERIFY(QTest::qWaitForWindowActive(&ui.form));
+    QLineEdit* field = t::rowFields(t::listEditor(&ui.form, "Ignored Properties"), "Path").at(0);
+    QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) > field->width());
+    QCOMPARE(field->cursorPosition(), 0);
+
+    field->setFocus();
+    field->end(false);
+    QTest::keyClicks(field, "X");
+    QCOMPARE(field->cursorPosition(), static_cast<int>(path.size()) + 1);
+    t::textField(&ui.form, "Model Prefix")->setFocus();
+    QCOMPARE(field->cursorPosition(), 0);
+    QCOMPARE(field->text(), QString::fromStdString(path + "X"));
+  }
+
+  void addAndAddCaseStandOutFromTheirBoxInDark() {
+    // A common dark palette whose accent is too dark to read on the box as it is.
+    QPalette dark = mirel::testing::darkPalette();
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    QApplication::setPalette(dark);
+    t::FormUnderTest ui(t::emptyModel());
+    auto* editor =
+        dynamic_cast<ListEditor<EnumMapRow::Map>*>(t::listEditor(&ui.form, "Property Enum Maps"));
+    t::clickAdd(editor);
+    auto* map = dynamic_cast<EnumMapRow*>(editor->rows()->rows().at(0));
+    const QColor box = mirel::boxFill(ui.form.palette());
+    QVERIFY(mirel::contrastRatio(dark.color(QPalette::Highlight), box) < 3);
+    const double add = strongestContrast(editor->addButton(), box);
+    const double addCase = strongestContrast(map->addCaseButton(), box);
+    const double remove = strongestContrast(map->removeButton(), box);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QVERIFY2(add >= 3, qPrintable(QString::number(add)));
+    QVERIFY2(addCase >= 3, qPrintable(QString::number(addCase)));
+    QVERIFY2(remove >= 3, qPrintable(QString::number(remove)));
   }
 
   void propertyEnumMapsKeepTheirCasesApart() {

@@ -60,7 +60,7 @@ class OptionsFormTest : public QObject {
     t::clickSegment(ui.form.outputTypePicker(), "Kotlin");
     QVERIFY(qobject_cast<mirel::KotlinOptionsView*>(ui.form.currentScreen()));
     QCOMPARE(t::textField(&ui.form, "Model Prefix")->text(), QString());
-    QTest::keyClicks(t::textField(&ui.form, "Package Name"), ".app");
+    t::typeAtEnd(t::textField(&ui.form, "Package Name"), ".app");
 
     t::clickSegment(ui.form.outputTypePicker(), "Swift");
     QCOMPARE(t::textField(&ui.form, "Model Prefix")->text(), "NS");

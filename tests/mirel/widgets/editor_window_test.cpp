@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
@@ -10,6 +12,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "app/support/test_files.h"
@@ -41,6 +45,30 @@ std::unique_ptr<MirelDocument> documentWithInput(const std::string& input,
 std::string savedInput(const QString& path) {
   MirelDocument::OpenResult reopened = MirelDocument::open(path);
   return reopened.document ? reopened.document->model().input() : "<does not open>";
+}
+
+QLineEdit* modelNameField(QWidget* root) {
+  for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+    if (field->placeholderText() == QStringLiteral("Model Name") && field->isVisible()) {
+      return field;
+    }
+  }
+  return nullptr;
+}
+
+// The texts of the context menu `field` offers, the menu closed again.
+QStringList contextMenuTexts(QLineEdit* field) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(field, &event);
+  QStringList texts;
+  if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return texts;
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return texts;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text().remove('&').section('\t', 0, 0);
+  }
+  menu->close();
+  return texts;
 }
 
 void caretToEnd(InputEditor* editor) {
@@ -280,11 +308,16 @@ class EditorWindowTest : public QObject {
     QVERIFY(!window->optionsAction()->isVisible());
     // Format and Copy stay in the top trailing corner of their panes across the change.
     const auto inTheirCorners = [&window] {
-      for (auto [button, pane] : {std::pair<QWidget*, QAbstractScrollArea*>{window->formatButton(),
-                                                                            window->inputEditor()},
-                                  {window->copyButton(), window->outputView()}}) {
-        const int gap = pane->viewport()->geometry().right() - button->geometry().right();
-        if (gap < 0 || gap > 12) return false;
+      for (auto [button, pane] :
+           {std::pair<QWidget*, QWidget*>{window->formatButton(), window->inputEditor()},
+            {window->copyButton(), window->outputView()}}) {
+        const QPoint corner = button->mapTo(window, QPoint(button->width(), button->height()));
+        const QPoint paneCorner = pane->mapTo(window, QPoint(pane->width(), 0));
+        const int gap = paneCorner.x() - corner.x();
+        if (gap < 0 || gap > 12 || corner.y() > paneCorner.y() ||
+            paneCorner.y() - corner.y() > 12) {
+          return false;
+        }
       }
       return true;
     };
@@ -333,6 +366,107 @@ class EditorWindowTest : public QObject {
     QTRY_VERIFY(first == nullptr);
     QVERIFY(second != nullptr);
     QVERIFY(second->isVisible());
+  }
+
+  void ctrlZInAFormFieldStepsTheDocumentBackAndNothingRedoes() {
+    QPointer<EditorWindow> window = openWindow(documentWithInput("{\"a\": 1}"));
+    QLineEdit* name = modelNameField(window->optionsForm());
+    QVERIFY(name != nullptr);
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, "XY");
+    QCOMPARE(window->document()->model().modelName(), "UnknownXY");
+    const int history = window->document()->historySize();
+
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->document()->model().modelName(), "UnknownX");
+    QCOMPARE(name->text(), QStringLiteral("UnknownX"));
+    QCOMPARE(window->document()->historySize(), history - 1);
+    // The redo keys bring nothing back, neither in the field nor in the document.
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(name->text(), QStringLiteral("UnknownX"));
+    QCOMPARE(window->document()->model().modelName(), "UnknownX");
+    QCOMPARE(window->document()->historySize(), history - 1);
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(name->text(), QStringLiteral("Unknown"));
+
+    const QStringList menu = contextMenuTexts(name);
+    QVERIFY2(menu.contains("Paste") && menu.contains("Select All"), qPrintable(menu.join(',')));
+    QVERIFY2(!menu.contains("Undo") && !menu.contains("Redo"), qPrintable(menu.join(',')));
+  }
+
+  void undoWorksWhileTheOptionsDialogIsOpen() {
+    QPointer<EditorWindow> window = openWindow(documentWithInput("{\"a\": 1}"), {700, 700});
+    QVERIFY(!window->isRegularWidth());
+    window->optionsAction()->trigger();
+    QDialog* dialog = window->optionsDialog();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QApplication::setActiveWindow(dialog);
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
+    QLineEdit* name = modelNameField(dialog);
+    QVERIFY(name != nullptr);
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, "Z");
+    QCOMPARE(window->document()->model().modelName(), "UnknownZ");
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->document()->model().modelName(), "Unknown");
+    QCOMPARE(name->text(), QStringLiteral("Unknown"));
+    QVERIFY(dialog->isVisible());
+  }
+
+  void formatCopyAndSettingsAnswerTheirKeys() {
+    const std::string input = "{\"a\":[1,2]}";
+    QPointer<EditorWindow> window = openWindow(documentWithInput(input, "    "));
+    QVERIFY(waitForCode(window, "struct"));
+    QTest::keyClick(window->inputEditor(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window->document()->model().input(), telvar::Formatter::format(input, {0, "    "}));
+
+    QVERIFY(waitForCode(window, "let a: [Int]"));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window->inputEditor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), outputText(window));
+
+    // Not while the output is a lint message, as the buttons are hidden then.
+    window->inputEditor()->selectAll();
+    type(window, "{\"b\" 1}");
+    QTRY_VERIFY(!window->generationRun()->isOutputCode());
+    QVERIFY(!window->formatAction()->isEnabled());
+    QVERIFY(!window->copyOutputAction()->isEnabled());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window->inputEditor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QApplication::clipboard()->text().isEmpty());
+
+    QTest::keyClick(window->inputEditor(), Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(window->settingsDialog() != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window->settingsDialog()));
+  }
+
+  void theLintMessagesExcerptAndCaretAreNeverWrappedApart() {
+    AppSettings::shared().setFontSize(32);
+    QPointer<EditorWindow> window = openWindow(std::make_unique<MirelDocument>(), {600, 700});
+    type(window, "{\"a rather long member name\": \"and a rather long text\" \"b\": 1}");
+    QTRY_VERIFY(!window->generationRun()->isOutputCode() && !outputText(window).isEmpty());
+    QTextDocument* shown = window->outputView()->document();
+    QVERIFY(shown->blockCount() >= 3);
+    const QTextBlock excerpt = shown->findBlockByNumber(1);
+    const QTextBlock caret = shown->findBlockByNumber(2);
+    QVERIFY(excerpt.text().contains("long text"));
+    QVERIFY(caret.text().endsWith('^'));
+    QCOMPARE(excerpt.layout()->lineCount(), 1);
+    QCOMPARE(caret.layout()->lineCount(), 1);
+    const int at = static_cast<int>(caret.text().size()) - 1;
+    QCOMPARE(excerpt.text().at(at), QChar('"'));
+    QCOMPARE(caret.layout()->lineAt(0).cursorToX(at), excerpt.layout()->lineAt(0).cursorToX(at));
+
+    // Code is laid out as before once the input is mended.
+    const QPlainTextEdit::LineWrapMode codeWrap = QPlainTextEdit::WidgetWidth;
+    window->inputEditor()->selectAll();
+    type(window, "{\"b\": 1}");
+    QVERIFY(waitForCode(window, "Int"));
+    QCOMPARE(window->outputView()->lineWrapMode(), codeWrap);
   }
 
   void aModifiedDocumentAsksBeforeClosing() {

@@ -81,7 +81,8 @@ class MirelApplicationTest : public QObject {
              (QStringList{"New Ctrl+N", "Open... Ctrl+O", "Save Ctrl+S", "Save As... Ctrl+Shift+S",
                           "Close Ctrl+W", "Quit Ctrl+Q"}));
     QCOMPARE(items["Edit"], (QStringList{"Undo Ctrl+Z", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V",
-                                         "Select All Ctrl+A"}));
+                                         "Select All Ctrl+A", "Format Ctrl+Shift+F",
+                                         "Copy Ctrl+Shift+C", "Settings Ctrl+,"}));
     QCOMPARE(items["Help"], QStringList{"Introducing Mirel Ctrl+?"});
   }
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 

@@ -12,12 +12,14 @@
 
 #include "app/support/isolated_settings.h"
 #include "mirel/app/app_settings.h"
+#include "mirel/options/form_blocks.h"
 #include "mirel/widgets/feedback_mail.h"
 #include "mirel/widgets/links.h"
 #include "mirel/widgets/version.h"
 #include "widgets/support/url_catcher.h"
 
 using mirel::AppSettings;
+using mirel::ChoicePicker;
 using mirel::SettingsDialog;
 using mirel::testing::UrlCatcher;
 
@@ -59,13 +61,14 @@ class SettingsDialogTest : public QObject {
   void setsTheDefaultsOfNewDocuments() {
     SettingsDialog dialog;
     dialog.show();
-    QAbstractButton* four = dialog.indentWidthButtons()->buttons().at(1);
+    ChoicePicker* width = dialog.indentWidthPicker();
+    QAbstractButton* four = width->segments().at(1);
     QCOMPARE(four->text(), QStringLiteral("4 Spaces"));
-    QVERIFY(dialog.indentWidthButtons()->buttons().at(0)->isChecked());
+    QCOMPARE(width->selectedIndex(), 0);
     QTest::mouseClick(four, Qt::LeftButton);
     QCOMPARE(AppSettings::shared().defaultIndentationUnit(), QStringLiteral("    "));
 
-    QComboBox* types = dialog.outputTypePicker();
+    QComboBox* types = dialog.outputTypePicker()->comboBox();
     QStringList labels;
     for (int i = 0; i < types->count(); ++i) labels.append(types->itemText(i));
     QCOMPARE(labels, (QStringList{"JSON Schema", "Swift", "Kotlin", "Dart", "Go", "Proto"}));
@@ -75,7 +78,8 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(AppSettings::shared().defaultOutputType(), telvar::OutputType::kotlin);
     AppSettings::shared().setDefaultIndentationUnit("  ");
     AppSettings::shared().setDefaultOutputType(telvar::OutputType::swift);
-    QVERIFY(dialog.indentWidthButtons()->buttons().at(0)->isChecked());
+    QCOMPARE(width->selectedIndex(), 0);
+    QCOMPARE(types->currentText(), QStringLiteral("Swift"));
   }
 
   void copyToSharePutsTwoLinesOnTheClipboard() {

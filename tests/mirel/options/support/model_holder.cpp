@@ -48,6 +48,11 @@ telvar::Model modelFrom(const nlohmann::json& settings) {
   return telvar::modelFromDocumentText(document.dump());
 }
 
+void typeAtEnd(QLineEdit* field, const QString& text) {
+  field->end(false);
+  QTest::keyClicks(field, text);
+}
+
 bool shown(QWidget* root, QWidget* widget) { return widget && widget->isVisibleTo(root); }
 
 ListEditorFrame* listEditor(QWidget* root, const QString& title) {

@@ -70,6 +70,8 @@ class FormUnderTest {
 [[nodiscard]] QStringList rowTexts(ListEditorFrame* editor, const QString& placeholder);
 /// Clicks the remove button of row `row` of a list editor (its own rows, not nested ones).
 void clickRemove(ListEditorFrame* editor, int row);
+/// Types `text` at the end of `field`, as a user who clicked behind its text would.
+void typeAtEnd(QLineEdit* field, const QString& text);
 /// Clicks the add button of a list editor.
 void clickAdd(ListEditorFrame* editor);
 /// Clicks the segment `label` of a segmented picker.
