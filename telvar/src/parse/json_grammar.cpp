@@ -269,8 +269,8 @@ auto constant(T value) {
 }
 
 auto whitespace() {
-  // Space, U+0000, tab, line feed, carriage return, and carriage return + line feed.
-  static constexpr char kWhitespace[] = {' ', '\0', '\t', '\n', '\r', '\r', '\n'};
+  // Space, U+0000, tab, line feed and carriage return.
+  static constexpr char kWhitespace[] = {' ', '\0', '\t', '\n', '\r'};
   return zeroOrMore(characterIn(std::string_view(kWhitespace, sizeof kWhitespace)), CollectCount{});
 }
 
@@ -329,7 +329,8 @@ Value numberValue(std::string_view text) {
 }
 
 // A number's text as one scan reads it: "-"? ("0" | [1-9] [0-9]*) ("." [0-9]+)? ([eE] [+-]?
-// [0-9]+)?, longest match, each character a lone ASCII byte (none of them has another equivalent).
+// [0-9]+)?, longest match (every character of a number is one ASCII byte, which no other
+// character is equivalent to).
 // The digits are gathered on the way, so that the usual number is converted without reading it
 // again.
 struct NumberText {
@@ -345,53 +346,42 @@ struct NumberScan {
   using Output = NumberText;
 
   Result<Output> parse(const Input& i) const {
-    // Read first as if every byte stood alone. Between two ASCII bytes that is so, and every
-    // byte read is ASCII: only the last may be joined by a mark, which the byte after it tells.
-    // The careful reading, a test per byte, is then needed only rarely (it cost the numbers
-    // corpus a tenth of its instructions).
     NumberText n;
-    std::size_t pos = scan<false>(i.text, n);
-    if (pos == 0) return std::nullopt;
-    if (pos < i.text.size() && parse::detail::byteAt(i.text, pos) >= 0x80) {
-      n = NumberText{};
-      pos = scan<true>(i.text, n);
-      if (pos == 0) return std::nullopt;
-    }
-    n.text = i.first(pos);
-    return Match<Output>{n, i.advanced(pos)};
+    const std::size_t length = scan(i.text, n);
+    if (length == 0) return std::nullopt;
+    n.text = i.first(length);
+    return Match<Output>{n, i.advanced(length)};
   }
 
  private:
-  // The length of the number at the start of `t` (0 for none), its digits gathered into `n`;
-  // `Careful`: each character must be one byte standing alone.
-  template <bool Careful>
+  // The length of the number at the start of `t` (0 for none), its digits gathered into `n`.
   static TELVAR_PARSE_INLINE std::size_t scan(std::string_view t, NumberText& n) {
     std::size_t pos = 0;
-    if (is<Careful>(t, pos, '-', '-')) {
+    if (is(t, pos, '-', '-')) {
       n.negative = true;
       ++pos;
     }
-    if (is<Careful>(t, pos, '0', '0')) {
+    if (is(t, pos, '0', '0')) {
       ++pos;
-    } else if (is<Careful>(t, pos, '1', '9')) {
-      pos = digitsFrom<Careful>(t, pos, n);
+    } else if (is(t, pos, '1', '9')) {
+      pos = digitsFrom(t, pos, n);
     } else {
       return 0;
     }
-    if (is<Careful>(t, pos, '.', '.') && is<Careful>(t, pos + 1, '0', '9')) {
+    if (is(t, pos, '.', '.') && is(t, pos + 1, '0', '9')) {
       n.integral = false;
       const std::size_t fractionStart = pos + 1;
-      pos = digitsFrom<Careful>(t, fractionStart, n);
+      pos = digitsFrom(t, fractionStart, n);
       n.exponent10 -= static_cast<std::int64_t>(pos - fractionStart);
     }
-    if (is<Careful>(t, pos, 'e', 'e') || is<Careful>(t, pos, 'E', 'E')) {
+    if (is(t, pos, 'e', 'e') || is(t, pos, 'E', 'E')) {
       std::size_t at = pos + 1;
-      const bool negativeExponent = is<Careful>(t, at, '-', '-');
-      if (negativeExponent || is<Careful>(t, at, '+', '+')) ++at;
-      if (is<Careful>(t, at, '0', '9')) {
+      const bool negativeExponent = is(t, at, '-', '-');
+      if (negativeExponent || is(t, at, '+', '+')) ++at;
+      if (is(t, at, '0', '9')) {
         n.integral = false;
         std::int64_t exponent = 0;
-        for (; is<Careful>(t, at, '0', '9'); ++at) {
+        for (; is(t, at, '0', '9'); ++at) {
           exponent = std::min<std::int64_t>(exponent * 10 + (t[at] - '0'), 100000);
         }
         // A capped exponent no longer says where the point is: a long fraction could bring it
@@ -404,18 +394,12 @@ struct NumberScan {
     return pos;
   }
 
-  // Whether the byte at `at` is from `low` to `high`, and, when `Careful`, stands alone: an
-  // ASCII byte followed by a non-ASCII one may be joined by a combining mark into another
-  // character.
-  template <bool Careful>
+  // Whether the byte at `at` is from `low` to `high`.
   static TELVAR_PARSE_INLINE bool is(std::string_view t, std::size_t at, char low, char high) {
-    return at < t.size() && t[at] >= low && t[at] <= high &&
-           (!Careful || parse::detail::asciiStandsAloneBefore(t, at + 1));
+    return at < t.size() && t[at] >= low && t[at] <= high;
   }
 
-  // Past the digits from `at` on, adding them to `n`. Inside a run every digit is followed by an
-  // ASCII byte; only the last can be joined by a mark, and is then read again without it.
-  template <bool Careful>
+  // Past the digits from `at` on, adding them to `n`.
   static std::size_t digitsFrom(std::string_view t, std::size_t at, NumberText& n) {
     // Gathered in locals: `n` could alias the text's bytes, and would be stored at every digit.
     std::uint64_t digits = n.digits;
@@ -426,9 +410,6 @@ struct NumberScan {
       if (digit > 9) break;
       exact = exact && digits < kDigitsBelow;
       if (exact) digits = digits * 10 + digit;
-    }
-    if (Careful && end > at && !parse::detail::asciiStandsAloneBefore(t, end)) {
-      return digitsFrom<Careful>(t.substr(0, end - 1), at, n);
     }
     n.digits = digits;
     n.exact = exact;
@@ -465,14 +446,26 @@ auto numberRule() {
 }
 
 // The escapes of one letter after the backslash, and what each stands for.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEscapes{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kEscapes{{
     {"\"", "\""},
     {"\\", "\\"},
     {"/", "/"},
+    {"b", "\b"},
+    {"f", "\f"},
     {"n", "\n"},
     {"r", "\r"},
     {"t", "\t"},
 }};
+
+// The characters that stand in a string only escaped: U+0000 to U+001F, '"' and '\\'.
+constexpr std::array<char, 34> kNotPlainCharacters = [] {
+  std::array<char, 34> set{};
+  for (int c = 0; c < 0x20; ++c) set[static_cast<std::size_t>(c)] = static_cast<char>(c);
+  set[0x20] = '"';
+  set[0x21] = '\\';
+  return set;
+}();
+constexpr std::string_view kNotPlain(kNotPlainCharacters.data(), kNotPlainCharacters.size());
 
 // What each ASCII letter after a backslash yields (0: no escape of one letter).
 constexpr std::array<char, 128> kLetterEscapes = [] {
@@ -505,38 +498,33 @@ TELVAR_PARSE_INLINE inline std::optional<StringPiece> unicodeEscape(std::string_
   return StringPiece{{}, n};
 }
 
-// An escape read at the start of `t` (at its backslash) and its length, decided from its bytes
-// where each of its characters is one ASCII byte that stands alone (followed by another, by the
-// end, or by a character that never joins it); nothing where that does not hold, or where it is
-// no escape.
+// An escape read at the start of `t` (at its backslash) and its length; nothing where it is no
+// escape.
 struct EscapeRead {
   StringPiece piece;
   std::size_t length = 0;
 };
 TELVAR_PARSE_INLINE inline std::optional<EscapeRead> escapeFromBytes(std::string_view t) {
   const auto byte = [&](std::size_t k) { return parse::detail::byteAt(t, k); };
-  const auto aloneAt = [&](std::size_t k) { return parse::detail::asciiStandsAloneBefore(t, k); };
   if (t.size() < 2 || byte(0) != '\\') return std::nullopt;
   const unsigned letter = byte(1);
   if (letter == 'u') {
-    if (t.size() < 6 || !aloneAt(6) ||
+    if (t.size() < 6 ||
         (kHexDigits[byte(2)] | kHexDigits[byte(3)] | kHexDigits[byte(4)] | kHexDigits[byte(5)]) <
             0) {
       return std::nullopt;
     }
     return EscapeRead{*unicodeEscape(t.substr(2, 4)), 6};
   }
-  if (letter >= 0x80 || kLetterEscapes[letter] == 0 || !aloneAt(2)) return std::nullopt;
+  if (letter >= 0x80 || kLetterEscapes[letter] == 0) return std::nullopt;
   const char* yields = &kLetterEscapes[letter];
   return EscapeRead{StringPiece{{yields, 1}}, 2};
 }
 
-// A string as `whole` reads it, made by `C` from its text, read here in one pass
-// where that gives the same: where its text is well-formed and each of its quotation marks,
-// backslashes and escape characters stands alone, followed by an ASCII byte or by a character
-// that never joins it. Anything else, rare in samples, is left to `whole` from the start. Read
-// piece by piece by the rules, a string cost a call and a result for each of its runs and
-// escapes: the strings corpus took a third more instructions, and a third more time.
+// A string as `whole` reads it, made by `C` from its text, read here in one pass: reading it
+// piece by piece by the rules costs a call and a result for each of its runs and escapes. What
+// the pass does not settle (no closing quotation mark, ill-formed text, a raw control character,
+// an unknown escape) is left to `whole` from the start, so that the rules alone decide a failure.
 template <class C, Rule W>
 struct QuickString {
   using Output = typename C::Output;
@@ -567,13 +555,12 @@ struct QuickString {
     return {t.data() + from, to - from};
   }
 
-  // Moves `pos` to the next quotation mark or backslash that stands alone, past well-formed
-  // text; `other` for anything else there (the end, ill-formed text, or a stop whose next
-  // character might join it).
+  // Moves `pos` to the next quotation mark or backslash, past well-formed text; `other` for
+  // anything else there (the end, ill-formed text, a control character).
   TELVAR_PARSE_INLINE static Stop nextStop(std::string_view t, std::size_t& pos) {
     const std::size_t n = t.size();
     for (;;) {
-      pos = parse::detail::firstOf(t, pos, '"', '\\', true);
+      pos = parse::detail::firstStringStop(t, pos);
       if (pos >= n) return Stop::other;
       unsigned b = parse::detail::byteAt(t, pos);
       // Non-ASCII characters come in words: each is checked where it is, the next byte after it
@@ -585,9 +572,9 @@ struct QuickString {
         if (pos >= n) return Stop::other;
         b = parse::detail::byteAt(t, pos);
       }
-      if (b != '"' && b != '\\') continue;
-      if (!parse::detail::asciiStandsAloneBefore(t, pos + 1)) return Stop::other;
-      return b == '"' ? Stop::quote : Stop::escape;
+      if (b == '"') return Stop::quote;
+      if (b == '\\') return Stop::escape;
+      if (b < 0x20) return Stop::other;
     }
   }
 
@@ -626,10 +613,8 @@ QuickString<C, W> quickString(C collect, W whole) {
 // A string, its runs and escapes gathered by `C`.
 template <class C>
 auto stringRule(C collect) {
-  // Runs of plain characters (any but the quotation mark and the backslash) are taken whole.
-  // Those two always begin a character of their own, as in every JSON reader: a mark before
-  // one that would be prepended to it (U+0600, U+06DD) must not turn it into plain text.
-  auto plain = map(textUntil("\"\\"), [](std::string_view run) {
+  // Any character but the quotation mark, the backslash and the control characters.
+  auto plain = map(characterNotIn(kNotPlain), [](std::string_view run) {
     return std::optional<StringPiece>(StringPiece{run});
   });
   // What an escape yields is held as a view: made from the text at each escape, it was measured
@@ -674,12 +659,9 @@ Parser<Value> objectRule(V value) {
 
 template <Rule E>
 Parser<Value> arrayRule(E elements) {
-  auto array = map(
-      keepRight(
-          token(character("[")),
-          keepLeft(keepLeft(keepLeft(std::move(elements), optional(character(","))), whitespace()),
-                   character("]"))),
-      [](Value array) { return std::optional<Value>(std::move(array)); });
+  auto array =
+      map(keepRight(token(character("[")), keepLeft(std::move(elements), character("]"))),
+          [](Value array) { return std::optional<Value>(std::move(array)); });
   return Parser<Value>(nested(array, kMaxJsonDepth));
 }
 
