@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 #include <unicode/uchar.h>
 
@@ -56,8 +55,9 @@ TEST(JsonGrammar, ContainersAndTheirCommas) {
   EXPECT_EQ(parse("{ }"), "{}|");
   EXPECT_EQ(parse("[ ]"), "[]|");
   EXPECT_EQ(parse("[ 1 , \"a\" ]"), "[1, \"a\"]|");
-  for (std::string_view bad : {"[1,]", "[,]", "[ 1 , \"a\" , ]", "[1,,]", "[,1]", "[,,]", "{\"a\":1,}", "{,}", "[1 2]", "{\"a\" 1}",
-                               "{a:1}", "{1:1}", "[1", "{\"a\":1", "{\"a\"}"}) {
+  for (std::string_view bad :
+       {"[1,]", "[,]", "[ 1 , \"a\" , ]", "[1,,]", "[,1]", "[,,]", "{\"a\":1,}", "{,}", "[1 2]",
+        "{\"a\" 1}", "{a:1}", "{1:1}", "[1", "{\"a\":1", "{\"a\"}"}) {
     EXPECT_EQ(parse(bad), "no match") << bad;
   }
 }
@@ -156,6 +156,62 @@ TEST(JsonGrammar, DoublesAreCorrectlyRoundedOnEitherSideOfTheShortWay) {
   }
   EXPECT_EQ(parse("123456789012345678"), "123456789012345678|");
   EXPECT_EQ(parse("-999999999999999999"), "-999999999999999999|");
+}
+
+// Numbers are read in one scan and converted without reading their text again where that is
+// exact; random number texts must read the same as by the grammar's rules, converted from text.
+TEST(JsonGrammar, ANumberReadsTheSameInOneScanAsByTheRules) {
+  const std::vector<std::string> pieces = {"-",
+                                           "0",
+                                           "1",
+                                           "5",
+                                           "9",
+                                           "00",
+                                           "12",
+                                           "007",
+                                           ".",
+                                           "e",
+                                           "E",
+                                           "+",
+                                           "-",
+                                           "22",
+                                           "23",
+                                           "308",
+                                           "309",
+                                           "324",
+                                           "999",
+                                           "9007199254740992",
+                                           "9007199254740993",
+                                           "99999999999999999",
+                                           "1000000000000000000",
+                                           "100000",
+                                           "x",
+                                           " ",
+                                           "\u0301",
+                                           "\xFF"};
+  std::mt19937 random(20261214);
+  int matched = 0;
+  for (int round = 0; round < 40000; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 7);
+    for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+    const auto readings = detail::readNumberBothWays(text);
+    ASSERT_EQ(readings.parsed.has_value(), readings.byRules.has_value()) << text;
+    if (!readings.parsed) continue;
+    EXPECT_EQ(describe(readings.parsed->first), describe(readings.byRules->first)) << text;
+    EXPECT_EQ(readings.parsed->second, readings.byRules->second) << text;
+    ++matched;
+  }
+  EXPECT_GT(matched, 10000);
+  // Around the edges of exact conversion: 2^53, 10^22 and 18 digits.
+  for (std::string_view text :
+       {"9007199254740993e1", "9007199254740992e22", "4503599627370497.5", "1e22", "1e23",
+        "123456789012345678", "1234567890123456789", "-9223372036854775808", "0.1e-22", "1e-23",
+        "17976931348623157e292", "1.7976931348623159e308", "2.4703282292062328e-324"}) {
+    const auto readings = detail::readNumberBothWays(text);
+    ASSERT_TRUE(readings.parsed && readings.byRules) << text;
+    EXPECT_EQ(describe(readings.parsed->first), describe(readings.byRules->first)) << text;
+  }
 }
 
 TEST(JsonGrammar, OutOfRangeDoublesBecomeSignedInfinityOrZero) {
@@ -378,7 +434,6 @@ TEST(JsonGrammar, NestingUpTo512LevelsIsAcceptedAndDeeperIsNoMatch) {
   }));
 }
 
-
 // ---- Held equal to an independent reader of JSON -------------------------------------------
 
 // Whether the grammar reads `text` whole as one value.
@@ -444,11 +499,50 @@ TEST(JsonGrammarAgainstAnotherReader, EveryJoiningCharacterAfterQuotesAndEscapes
 
 // Random texts of JSON's tokens and of the characters around which readers go wrong.
 TEST(JsonGrammarAgainstAnotherReader, RandomTextsGetTheSameVerdicts) {
-  const std::vector<std::string> tokens = {
-      "{", "}", "[", "]", ",", ":", "\"", "\"a\"", "\\", "\\n", "\\b", "\\f", "\\u00e9", "\\u",
-      "\\x", "\\/", "0", "1", "-", ".", "e", "E+", "12", "true", "null", "fals", " ", "\t", "\n",
-      "\r", "\f", "\x01", "\x7F", "\u0301", "\u200D", "\uFE0F", "\uFF9F", "\U0001F3FB", "\u00E9",
-      "\u65E5", "\xFF", "\xC3", "\xED\xA0\x80", "\u00A0"};
+  const std::vector<std::string> tokens = {"{",
+                                           "}",
+                                           "[",
+                                           "]",
+                                           ",",
+                                           ":",
+                                           "\"",
+                                           "\"a\"",
+                                           "\\",
+                                           "\\n",
+                                           "\\b",
+                                           "\\f",
+                                           "\\u00e9",
+                                           "\\u",
+                                           "\\x",
+                                           "\\/",
+                                           "0",
+                                           "1",
+                                           "-",
+                                           ".",
+                                           "e",
+                                           "E+",
+                                           "12",
+                                           "true",
+                                           "null",
+                                           "fals",
+                                           " ",
+                                           "\t",
+                                           "\n",
+                                           "\r",
+                                           "\f",
+                                           "\x01",
+                                           "\x7F",
+                                           "\u0301",
+                                           "\u200D",
+                                           "\uFE0F",
+                                           "\uFF9F",
+                                           "\U0001F3FB",
+                                           "\u00E9",
+                                           "\u65E5",
+                                           "\xFF",
+                                           "\xC3",
+                                           "\xED\xA0\x80",
+                                           "\u00A0"};
   std::mt19937 random(20261213);
   int valid = 0;
   for (int round = 0; round < 40000; ++round) {

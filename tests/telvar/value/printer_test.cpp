@@ -79,8 +79,8 @@ TEST(Format, NumbersKeepTheirKindAndStringsEscapeQuotesBackslashesAndControls) {
 
 // Format never corrupts: what the grammar cannot read back the same way comes back unchanged.
 TEST(Format, LossyParsesComeBackUnchanged) {
-  for (std::string_view text : {R"(["\uD83D\uDE00"])", R"({"k\udfff":1})", R"([1e999])",
-                                R"({"a":-1e400})"}) {
+  for (std::string_view text :
+       {R"(["\uD83D\uDE00"])", R"({"k\udfff":1})", R"([1e999])", R"({"a":-1e400})"}) {
     EXPECT_EQ(format(text), text);
   }
   std::string tooDeep = std::string(513, '[') + std::string(513, ']');

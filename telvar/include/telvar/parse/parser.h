@@ -14,12 +14,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,21 +28,8 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "telvar/parse/detail/byte_scan.h"
 #include "telvar/unicode/text.h"
-
-// The common paths of the small rules are a few instructions and always inline; their rare,
-// long paths stay out of line so that the common path inlines well.
-#if defined(__GNUC__)
-#define TELVAR_PARSE_NOINLINE __attribute__((noinline))
-#define TELVAR_PARSE_INLINE __attribute__((always_inline))
-#else
-#define TELVAR_PARSE_NOINLINE
-#define TELVAR_PARSE_INLINE
-#endif
 
 namespace telvar::parse {
 
@@ -92,117 +77,12 @@ using Result = std::optional<Match<O>>;
 using AsciiTable = std::array<bool, 128>;
 
 namespace detail {
-inline unsigned byteAt(std::string_view t, std::size_t at) {
-  return static_cast<unsigned char>(t[at]);
-}
-
 /// The byte of the input's first character when that character is one ASCII byte, else -1.
 TELVAR_PARSE_INLINE inline int singleByteCharacter(std::string_view t) {
   if (t.empty() || byteAt(t, 0) >= 0x80) return -1;
   return static_cast<int>(byteAt(t, 0));
 }
 
-/// The first position from `pos` on whose byte is `a` or `b`, or (with `nonAscii`) above 0x7F;
-/// the end when there is none. Strings are most of a sample's text: the string reader and the
-/// scan that cuts large arrays look through them sixteen bytes at a time where SSE2 is there
-/// (every x86-64), else eight on little-endian machines (the text corpus: a tenth faster).
-TELVAR_PARSE_INLINE inline std::size_t firstOf(std::string_view t, std::size_t pos, unsigned char a,
-                                               unsigned char b, bool nonAscii) {
-  const std::size_t n = t.size();
-#if defined(__SSE2__)
-  const __m128i as = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i bs = _mm_set1_epi8(static_cast<char>(b));
-  for (; pos + 16 <= n; pos += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + pos));
-    auto found = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, as), _mm_cmpeq_epi8(chunk, bs))));
-    if (nonAscii) found |= static_cast<unsigned>(_mm_movemask_epi8(chunk));  // the high bits
-    if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found));
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    for (; pos + 8 <= n; pos += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, t.data() + pos, sizeof word);
-      // A byte of zero in either marks a match; the lowest marked byte is always a true one.
-      const std::uint64_t xa = word ^ (kOnes * a);
-      const std::uint64_t xb = word ^ (kOnes * b);
-      std::uint64_t found = (((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb)) & kHighs;
-      if (nonAscii) found |= word & kHighs;
-      if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-    }
-  }
-  for (; pos < n; ++pos) {
-    const unsigned c = byteAt(t, pos);
-    if (c == a || c == b || (nonAscii && c >= 0x80)) break;
-  }
-  return pos;
-}
-
-/// The first position from `pos` on whose byte is a quotation mark, a backslash, a control
-/// character (below 0x20) or above 0x7F: where a string's plain ASCII text ends. The end when
-/// there is none.
-TELVAR_PARSE_INLINE inline std::size_t firstStringStop(std::string_view t, std::size_t pos) {
-  const std::size_t n = t.size();
-#if defined(__SSE2__)
-  const __m128i quotes = _mm_set1_epi8('"');
-  const __m128i backslashes = _mm_set1_epi8('\\');
-  const __m128i space = _mm_set1_epi8(0x20);
-  for (; pos + 16 <= n; pos += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + pos));
-    // Compared as signed bytes, everything above 0x7F is below a space too.
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quotes), _mm_cmpeq_epi8(chunk, backslashes)),
-                     _mm_cmplt_epi8(chunk, space));
-    const auto found = static_cast<unsigned>(_mm_movemask_epi8(stops));
-    if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found));
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    for (; pos + 8 <= n; pos += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, t.data() + pos, sizeof word);
-      // A byte of zero in either marks a quotation mark or a backslash, a borrow out of a byte
-      // one below a space; bytes above 0x7F have their high bit. The lowest marked byte is
-      // always a true one.
-      const std::uint64_t xq = word ^ (kOnes * '"');
-      const std::uint64_t xb = word ^ (kOnes * '\\');
-      const std::uint64_t found =
-          (((xq - kOnes) & ~xq) | ((xb - kOnes) & ~xb) | ((word - kOnes * 0x20) & ~word) | word) &
-          kHighs;
-      if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-    }
-  }
-  for (; pos < n; ++pos) {
-    const unsigned c = byteAt(t, pos);
-    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-  }
-  return pos;
-}
-
-/// The length of the well-formed UTF-8 sequence at `pos` (its first byte above 0x7F), or 0.
-/// Two- and three-byte sequences (most non-ASCII text) are decided here without a call (the
-/// text corpus: 5% of its instructions); the rest as `decodeUtf8` decides.
-TELVAR_PARSE_INLINE inline std::size_t wellFormedLength(std::string_view t, std::size_t pos) {
-  const unsigned b = byteAt(t, pos);
-  const auto continuation = [&](std::size_t at, unsigned low, unsigned high) {
-    return at < t.size() && byteAt(t, at) >= low && byteAt(t, at) <= high;
-  };
-  if (b >= 0xC2 && b <= 0xDF) return continuation(pos + 1, 0x80, 0xBF) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    // No overlong forms (after E0) and no surrogates (after ED).
-    const unsigned low = b == 0xE0 ? 0xA0 : 0x80;
-    const unsigned high = b == 0xED ? 0x9F : 0xBF;
-    return continuation(pos + 1, low, high) && continuation(pos + 2, 0x80, 0xBF) ? 3 : 0;
-  }
-  int codePoint = 0;
-  const std::size_t length = decodeUtf8(t.substr(pos), codePoint);
-  return codePoint < 0 ? 0 : length;
-}
 }  // namespace detail
 
 /// Anything with an `Output` type and `Result<Output> parse(const Input&) const`.
@@ -290,7 +170,7 @@ struct KeepLeft {
   A a;
   B b;
   // Always inline: a token (a rule and the whitespace after it) is a KeepLeft, and a call for
-  // every separator and key costs the records and numbers corpora 2 to 3% of their instructions.
+  // every separator and key is measurable.
   TELVAR_PARSE_INLINE Result<Output> parse(const Input& i) const {
     // One named result, returned on every path, so that the output is never moved.
     Result<Output> ra = a.parse(i);
@@ -563,7 +443,7 @@ struct CollectCount {
 template <class Text>
 struct JoinedText {
   // Not an aggregate: made from {}, all of it would first be zeroed, a `Text` that leaves its
-  // places raw too (the strings corpus: 3% of its time).
+  // places raw too.
   JoinedText() noexcept(noexcept(Text())) {}  // NOLINT
   Text text;
   std::string_view pending;
@@ -873,7 +753,8 @@ struct Character {
 
  private:
   TELVAR_PARSE_NOINLINE Result<Output> slowParse(const Input& i) const {
-    return detail::characterIf(i, [this](std::string_view c) { return detail::sameCharacter(c, k); });
+    return detail::characterIf(i,
+                               [this](std::string_view c) { return detail::sameCharacter(c, k); });
   }
 };
 
