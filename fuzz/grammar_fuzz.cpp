@@ -3,6 +3,7 @@
 // also read whole exactly the texts that nlohmann-json's reader accepts, where the two agree on
 // what JSON is.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,8 +26,8 @@ namespace {
 }
 
 // Whether the standard leaves the verdict on `text` open or our reader adds to it: U+0000 is
-// whitespace to us, a byte-order mark may be skipped, an escaped surrogate may stand alone, and
-// we read no deeper than 512 levels.
+// whitespace to us, a byte-order mark may be skipped, an escaped surrogate may stand alone, a
+// number may be too large for a double, and we read no deeper than 512 levels.
 bool verdictsMayDiffer(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return true;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") return true;
@@ -39,6 +40,26 @@ bool verdictsMayDiffer(std::string_view text) {
     }
   }
   return opened > static_cast<std::size_t>(telvar::kMaxJsonDepth);
+}
+
+// Whether `v` holds a number too large for a double (which the other reader refuses).
+bool holdsInfinity(const telvar::Value& v) {
+  switch (v.kind()) {
+    case telvar::Value::Kind::number:
+      return !v.numberValue().isInt() && std::isinf(v.numberValue().doubleValue());
+    case telvar::Value::Kind::array:
+      for (const auto& element : v.arrayValue().values) {
+        if (holdsInfinity(element)) return true;
+      }
+      return false;
+    case telvar::Value::Kind::object:
+      for (const auto& member : v.objectValue().dictionary.entries()) {
+        if (holdsInfinity(member.second)) return true;
+      }
+      return false;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -58,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto original = telvar::Formatter::parse(text);
   if (!verdictsMayDiffer(text)) {
     const bool whole = original && original->second.empty();
-    if (whole != nlohmann::json::accept(text)) {
+    if (whole != nlohmann::json::accept(text) && !(whole && holdsInfinity(original->first))) {
       violation(whole ? "read whole a text that is not JSON" : "refused a JSON text", text, "");
     }
   }
