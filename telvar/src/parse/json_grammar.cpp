@@ -1,7 +1,7 @@
-#include "telvar/parse/json_grammar.h"
-
 // The JSON grammar, written with the combinators: one small rule per production of the standard.
 // Strings and numbers are read by the fast path of json_scans.h, held equal to the rules here.
+
+#include "telvar/parse/json_grammar.h"
 
 #include <cstddef>
 #include <optional>
@@ -52,8 +52,8 @@ auto boolRule() {
                 map(literal("false"), constant(Value::bool_(false))));
 }
 
-// A number's text: "-"? ("0" | [1-9] [0-9]*) ("." [0-9]+)? ([eE] [+-]? [0-9]+)?. Its output
-// is how many digits it ends with; `numberRule` reads the same in one scan.
+// A number's text: "-"? ("0" | [1-9] [0-9]*) ("." [0-9]+)? ([eE] [+-]? [0-9]+)?. What counts
+// is the text it takes, which `numberRule` takes in one scan.
 auto numberTextRule() {
   auto digit = characterIn("0123456789");
   auto digitPlus = map(zeroOrMore(digit, CollectCount{}), [](std::size_t n) {

@@ -33,9 +33,9 @@ namespace detail {
 /// A value read at the start of `text`, with the length of text left.
 using Reading = std::optional<std::pair<Value, std::size_t>>;
 
-/// A string value at the start of `text` as the parsers read it (in one pass where that gives
-/// the same) and as the grammar's rules alone read it, each with the length of text left, and
-/// whether the one pass settled it: for tests that hold the two equal.
+/// A string value at the start of `text` as the parsers read it (in one pass, which leaves to
+/// the rules only what it cannot settle) and as the grammar's rules alone read it, each with the
+/// length of text left, and whether the one pass settled it: for tests that hold the two equal.
 struct StringReadings {
   Reading parsed;
   Reading byRules;
