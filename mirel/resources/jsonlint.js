@@ -3,10 +3,8 @@
 // column of the first problem, that line with a caret under the place, what was expected there
 // and what was found.
 //
-// It accepts what the application's own JSON reader accepts: U+0000 counts as whitespace, raw
-// control characters may stand in strings and an array may end with one comma. It rejects what
-// that reader rejects beyond JSON: the escapes \b and \f, and nesting deeper than 512 arrays and
-// objects.
+// It accepts and rejects what the application's own JSON reader does: standard JSON, where
+// U+0000 also counts as whitespace, and nesting no deeper than 512 arrays and objects.
 //
 // It runs without recursion, in time linear in the text, so no input can exhaust the stack or
 // hang it. Strings are searched with indexOf and numbers and whitespace matched with simple
@@ -23,7 +21,7 @@ var jsonlint = (function () {
 
   // What the reader expects next.
   var VALUE_NEXT = 0;        // a value
-  var ELEMENT_NEXT = 1;      // a value or "]" (after "[" or a comma in an array)
+  var ELEMENT_NEXT = 1;      // a value or "]" (after "[")
   var MEMBER_FIRST = 2;      // a member name or "}" (after "{")
   var MEMBER_NEXT = 3;       // a member name (after a comma in an object)
   var AFTER_VALUE = 4;       // a comma, the container's end, or the end of the text
@@ -37,6 +35,15 @@ var jsonlint = (function () {
   var state = VALUE_NEXT;
   var stack = [];  // 0x7b or 0x5b for each open object or array, innermost last
   var nextBackslash = -1;
+  var nextControl = -1;  // the first control character at or after the string being read
+  var CONTROL = /[\u0000-\u001f]/g;
+
+  // The first control character at or after `at`, or -1.
+  function controlFrom(at) {
+    CONTROL.lastIndex = at;
+    var match = CONTROL.exec(text);
+    return match ? match.index : -1;
+  }
 
   function isHexDigit(c) {
     return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x46) || (c >= 0x61 && c <= 0x66);
@@ -193,13 +200,18 @@ var jsonlint = (function () {
       var quote = text.indexOf("\"", at);
       if (nextBackslash >= 0 && nextBackslash < at) nextBackslash = text.indexOf("\\", at);
       var backslash = nextBackslash;
+      if (nextControl >= 0 && nextControl < at) nextControl = controlFrom(at);
+      // A control character stands in a string only escaped.
+      var end = quote < 0 ? backslash : backslash < 0 ? quote : Math.min(quote, backslash);
+      if (nextControl >= 0 && (end < 0 || nextControl < end)) fail(nextControl, ESCAPE);
       if (quote >= 0 && (backslash < 0 || quote < backslash)) return quote + 1;
       if (backslash < 0) {
         fail(text.length, "'\"' to end the string that starts on line " + lineOf(start).line);
       }
       at = backslash + 1;
       var c = text.charCodeAt(at);
-      if (c === 0x22 || c === 0x5c || c === 0x2f || c === 0x6e || c === 0x72 || c === 0x74) {
+      if (c === 0x22 || c === 0x5c || c === 0x2f || c === 0x62 || c === 0x66 || c === 0x6e ||
+          c === 0x72 || c === 0x74) {
         at++;
       } else if (c === 0x75) {
         for (var k = 1; k <= 4; k++) {
@@ -246,7 +258,7 @@ var jsonlint = (function () {
         var top = stack[stack.length - 1];
         if (c === 0x2c) {
           p++;
-          st = top === 0x7b ? MEMBER_NEXT : ELEMENT_NEXT;
+          st = top === 0x7b ? MEMBER_NEXT : VALUE_NEXT;
         } else if (c === (top === 0x7b ? 0x7d : 0x5d)) {
           stack.pop();
           p++;
@@ -320,6 +332,7 @@ var jsonlint = (function () {
     state = VALUE_NEXT;
     stack = [];
     nextBackslash = text.indexOf("\\");
+    nextControl = controlFrom(0);
     try {
       while (!readBatch()) {}
     } finally {

@@ -2,7 +2,8 @@
 """Reads a few thousand generated JSON strings with telvar-gen ("Format") and with Python's own
 json module, and checks that both read the same text. The strings lean on the characters that
 join their neighbours into one grapheme cluster (prepended marks, combining marks, ZWJ, Hangul
-jamo, regional indicators) placed next to quotation marks and escapes.
+jamo, regional indicators) placed next to quotation marks and escapes, where a reader that goes
+by anything but code points goes wrong.
 
 usage: string_reading_test.py TELVAR_GEN
 """
@@ -18,15 +19,12 @@ GEN = sys.argv[1]
 # Characters a mark prepends itself to whatever follows (Grapheme_Cluster_Break=Prepend).
 PREPEND = ["\u0600", "\u0601", "\u0605", "\u06dd", "\u070f", "\u0890", "\u0891", "\u08e2",
            "\U000110bd", "\U000110cd", "\u0d4e", "\U00011a3a"]
-# Characters that join the character before them (Extend, ZWJ, SpacingMark). Written raw right
-# after an opening quote or an escape, they make one character with it, which the grammar reads
-# as no match by design; those places get a plain letter first. So do places after a raw tab,
-# line feed or carriage return, which "Format" prints as escapes: it cannot print a joining
-# character beyond U+FFFF there, and gives such a text back unchanged.
-JOINING = ["\u0301", "\u0308", "\u200d", "\u0903", "\U0001f3fd"]
+# Characters that join the character before them (Extend, ZWJ, SpacingMark, variation selectors,
+# emoji modifiers, halfwidth sound marks).
+JOINING = ["\u0301", "\u0308", "\u200d", "\u0903", "\ufe0f", "\uff9f", "\U0001f3fd"]
 OTHER = ["a", "Z", " ", "/", "\u00e9", "\u4e2d", "\U0001f44d", "\u1100", "\u1161", "\U0001f1eb",
-         "\t", "\x01", "\x7f", "\u2028", "\ufeff"]
-ESCAPES = ['\\"', "\\\\", "\\/", "\\n", "\\r", "\\t"]
+         "\x7f", "\u2028", "\ufeff"]
+ESCAPES = ['\\"', "\\\\", "\\/", "\\b", "\\f", "\\n", "\\r", "\\t"]
 
 
 def unicode_escape(rng):
@@ -40,7 +38,6 @@ def unicode_escape(rng):
 def json_string(rng):
     """The source text of one JSON string, quotes included."""
     parts = ['"']
-    after_start_or_escape = True
     for _ in range(rng.randrange(12)):
         kind = rng.random()
         if kind < 0.3:
@@ -53,10 +50,7 @@ def json_string(rng):
             piece = unicode_escape(rng)
         else:
             piece = rng.choice(OTHER)
-        if piece in JOINING and after_start_or_escape:
-            piece = "x" + piece
         parts.append(piece)
-        after_start_or_escape = piece.startswith("\\") or piece in ("\t", "\n", "\r")
     parts.append('"')
     return "".join(parts)
 
@@ -84,8 +78,8 @@ def check(strings, work, label):
                 return 1
         print("FAIL %s: the array was not read" % label)
         return 1
-    theirs = json.loads(sample, strict=False)  # raw control characters are allowed here
-    read = json.loads(ours, strict=False)
+    theirs = json.loads(sample)
+    read = json.loads(ours)
     failures = 0
     if len(read) != len(theirs):
         print("FAIL %s: %d strings read, %d expected" % (label, len(read), len(theirs)))
@@ -114,8 +108,8 @@ def main():
         if ours == keys:
             print("FAIL keys: not read")
             failures += 1
-        theirs = json.loads(keys, strict=False, object_pairs_hook=lambda pairs: pairs)
-        read = json.loads(ours, strict=False, object_pairs_hook=lambda pairs: pairs)
+        theirs = json.loads(keys, object_pairs_hook=lambda pairs: pairs)
+        read = json.loads(ours, object_pairs_hook=lambda pairs: pairs)
         # Equal keys (by canonical equivalence too) keep their first member in the grammar.
         seen = set()
         expected = [(k, v) for k, v in theirs if not (k in seen or seen.add(k))]
@@ -123,7 +117,7 @@ def main():
             print("FAIL keys: %d members read, at most %d expected" % (len(read), len(expected)))
             failures += 1
         for k, v in read:
-            if strings[v] and json.loads(strings[v], strict=False) != k:
+            if strings[v] and json.loads(strings[v]) != k:
                 print("FAIL keys: %a read as %a" % (strings[v], k))
                 failures += 1
                 break

@@ -4,23 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <vector>
-
-#include <unicode/uchar.h>
 
 #include "telvar/parse/json_grammar.h"
-#include "telvar/unicode/text.h"
 
 namespace telvar {
 namespace {
-
-// Grapheme-cluster properties that make a character join the one before it. (A mark prepended
-// to what follows it never joins a quotation mark or a backslash: in a string those always
-// begin a character of their own.)
-bool joinsPrevious(int codePoint) {
-  int gcb = u_getIntPropertyValue(codePoint, UCHAR_GRAPHEME_CLUSTER_BREAK);
-  return gcb == U_GCB_EXTEND || gcb == U_GCB_ZWJ || gcb == U_GCB_SPACING_MARK;
-}
 
 const char* escapeOf(char c) {
   switch (c) {
@@ -34,6 +22,10 @@ const char* escapeOf(char c) {
       return "\\r";
     case '\t':
       return "\\t";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
     default:
       return nullptr;
   }
@@ -134,83 +126,26 @@ class Printer {
     for (std::int64_t i = 0; i < n; ++i) m_out += m_unit;
   }
 
-  // Escapes backslash, quote, line feed, carriage return and tab. A character that would join
-  // the opening quote or an escape before it into one grapheme cluster is written as \uXXXX so
-  // that the text reads back the same.
+  // Escapes backslash, quote, line feed, carriage return and tab, and the other control
+  // characters too, which a reader of JSON takes only escaped.
   void string(std::string_view text) {
     m_out += '"';
-    const bool ascii = isAscii(text);
-    if (ascii || (!needsEscape(text) && !joinsOpeningQuote(text))) {
-      // Runs without escapes are appended whole.
-      std::size_t start = 0;
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        if (const char* e = escapeOf(text[i])) {
-          m_out.append(text.data() + start, i - start);
-          m_out += e;
-          start = i + 1;
-        }
-      }
-      m_out.append(text.data() + start, text.size() - start);
-      m_out += '"';
-      return;
-    }
-    struct Char {
-      int codePoint;
-      std::string_view raw;
-      bool escaped;
-    };
-    std::vector<Char> chars;
-    while (!text.empty()) {
-      int cp;
-      std::size_t n = decodeUtf8(text, cp);
-      bool escaped = cp >= 0 && cp < 0x80 && escapeOf(static_cast<char>(cp)) != nullptr;
-      chars.push_back({cp, text.substr(0, n), escaped});
-      text.remove_prefix(n);
-    }
-    // Escaping one character can force its neighbour to be escaped too; repeat until stable.
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (std::size_t i = 0; i < chars.size(); ++i) {
-        Char& c = chars[i];
-        if (c.escaped || c.codePoint < 0x80) continue;
-        bool delimiterBefore = i == 0 || chars[i - 1].escaped;
-        if (delimiterBefore && joinsPrevious(c.codePoint)) {
-          c.escaped = true;
-          changed = true;
-        }
-      }
-    }
-    for (const Char& c : chars) {
-      if (!c.escaped) {
-        m_out += c.raw;
-      } else if (c.codePoint < 0x80) {
-        m_out += escapeOf(static_cast<char>(c.codePoint));
-      } else if (c.codePoint > 0xFFFF) {
-        // The grammar reads escaped surrogates as "_": such a character cannot be kept.
-        m_faithful = false;
-        m_out += c.raw;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      m_out.append(text.data() + start, i - start);
+      if (const char* e = escapeOf(text[i])) {
+        m_out += e;
       } else {
         char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c.codePoint));
+        std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
         m_out += buffer;
       }
+      start = i + 1;
     }
+    m_out.append(text.data() + start, text.size() - start);
     m_out += '"';
-  }
-
-  static bool needsEscape(std::string_view text) {
-    for (char c : text) {
-      if (escapeOf(c) != nullptr) return true;
-    }
-    return false;
-  }
-
-  // Whether, with nothing escaped inside, the first character would join the opening quote.
-  static bool joinsOpeningQuote(std::string_view text) {
-    if (text.empty()) return false;
-    int first;
-    decodeUtf8(text, first);
-    return first >= 0x80 && joinsPrevious(first);
   }
 
   std::string_view m_unit;

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
 
+#include "support/json_cases.h"
 #include "support/small_stack.h"
 #include "support/stack_budget.h"
 #include "support/value_print.h"
@@ -51,11 +54,10 @@ TEST(JsonGrammar, OneValueIsReadAndWhatFollowsIsHandedBackUnread) {
 TEST(JsonGrammar, ContainersAndTheirCommas) {
   EXPECT_EQ(parse("{ }"), "{}|");
   EXPECT_EQ(parse("[ ]"), "[]|");
-  EXPECT_EQ(parse("[1,]"), "[1]|");
-  EXPECT_EQ(parse("[,]"), "[]|");
-  EXPECT_EQ(parse("[ 1 , \"a\" , ]"), "[1, \"a\"]|");
-  for (std::string_view bad : {"[1,,]", "[,1]", "[,,]", "{\"a\":1,}", "{,}", "[1 2]", "{\"a\" 1}",
-                               "{a:1}", "{1:1}", "[1", "{\"a\":1", "{\"a\"}"}) {
+  EXPECT_EQ(parse("[ 1 , \"a\" ]"), "[1, \"a\"]|");
+  for (std::string_view bad :
+       {"[1,]", "[,]", "[ 1 , \"a\" , ]", "[1,,]", "[,1]", "[,,]", "{\"a\":1,}", "{,}", "[1 2]",
+        "{\"a\" 1}", "{a:1}", "{1:1}", "[1", "{\"a\":1", "{\"a\"}"}) {
     EXPECT_EQ(parse(bad), "no match") << bad;
   }
 }
@@ -113,13 +115,10 @@ TEST(JsonGrammar, NumbersStopWhereTheGrammarStops) {
   for (std::string_view bad : {".5", "+1", "-", "- 1", "[1\u0301]", "-\u0301"}) {
     EXPECT_EQ(parse(bad), "no match") << bad;
   }
-  // A mark joined to a number's last character makes it another character: the number ends
-  // before it, wherever that falls.
-  EXPECT_EQ(parse("12\u0301"), "1|2\u0301");
-  EXPECT_EQ(parse("1.5\u0301"), "1|.5\u0301");
-  EXPECT_EQ(parse("1.25\u0301 "), "double(1.2)|5\u0301 ");
-  EXPECT_EQ(parse("1e5\u0301"), "1|e5\u0301");
-  EXPECT_EQ(parse("2e15\u0301"), "double(20)|5\u0301");
+  // A mark after a number is a character of its own, after the number.
+  EXPECT_EQ(parse("12\u0301"), "12|\u0301");
+  EXPECT_EQ(parse("1.25\u0301 "), "double(1.25)|\u0301 ");
+  EXPECT_EQ(parse("2e15\u0301"), "double(2e+15)|\u0301");
   EXPECT_EQ(parse("7\u00E9"), "7|\u00E9");
 }
 
@@ -159,6 +158,62 @@ TEST(JsonGrammar, DoublesAreCorrectlyRoundedOnEitherSideOfTheShortWay) {
   EXPECT_EQ(parse("-999999999999999999"), "-999999999999999999|");
 }
 
+// Numbers are read in one scan and converted without reading their text again where that is
+// exact; random number texts must read the same as by the grammar's rules, converted from text.
+TEST(JsonGrammar, ANumberReadsTheSameInOneScanAsByTheRules) {
+  const std::vector<std::string> pieces = {"-",
+                                           "0",
+                                           "1",
+                                           "5",
+                                           "9",
+                                           "00",
+                                           "12",
+                                           "007",
+                                           ".",
+                                           "e",
+                                           "E",
+                                           "+",
+                                           "-",
+                                           "22",
+                                           "23",
+                                           "308",
+                                           "309",
+                                           "324",
+                                           "999",
+                                           "9007199254740992",
+                                           "9007199254740993",
+                                           "99999999999999999",
+                                           "1000000000000000000",
+                                           "100000",
+                                           "x",
+                                           " ",
+                                           "\u0301",
+                                           "\xFF"};
+  std::mt19937 random(20261214);
+  int matched = 0;
+  for (int round = 0; round < 40000; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 7);
+    for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+    const auto readings = detail::readNumberBothWays(text);
+    ASSERT_EQ(readings.parsed.has_value(), readings.byRules.has_value()) << text;
+    if (!readings.parsed) continue;
+    EXPECT_EQ(describe(readings.parsed->first), describe(readings.byRules->first)) << text;
+    EXPECT_EQ(readings.parsed->second, readings.byRules->second) << text;
+    ++matched;
+  }
+  EXPECT_GT(matched, 10000);
+  // Around the edges of exact conversion: 2^53, 10^22 and 18 digits.
+  for (std::string_view text :
+       {"9007199254740993e1", "9007199254740992e22", "4503599627370497.5", "1e22", "1e23",
+        "123456789012345678", "1234567890123456789", "-9223372036854775808", "0.1e-22", "1e-23",
+        "17976931348623157e292", "1.7976931348623159e308", "2.4703282292062328e-324"}) {
+    const auto readings = detail::readNumberBothWays(text);
+    ASSERT_TRUE(readings.parsed && readings.byRules) << text;
+    EXPECT_EQ(describe(readings.parsed->first), describe(readings.byRules->first)) << text;
+  }
+}
+
 TEST(JsonGrammar, OutOfRangeDoublesBecomeSignedInfinityOrZero) {
   EXPECT_EQ(parse("1e999"), "double(inf)|");
   EXPECT_EQ(parse("-1e999"), "double(-inf)|");
@@ -179,6 +234,7 @@ TEST(JsonGrammar, OutOfRangeDoublesBecomeSignedInfinityOrZero) {
 
 TEST(JsonGrammar, StringEscapes) {
   EXPECT_EQ(parse(R"("\"\\\/\n\r\t")"), "\"\"\\/\n\r\t\"|");
+  EXPECT_EQ(parse(R"(["\b\f", "a\bb\fc"])"), "[\"\b\f\", \"a\bb\fc\"]|");
   EXPECT_EQ(parse(R"("\u0041\u00e9\u00E9")"), "\"A\u00E9\u00E9\"|");
   EXPECT_EQ(parse(R"("\u0000")"), std::string("\"\0\"|", 4));
   // Runs of plain characters, non-ASCII ones and escapes, in any order.
@@ -187,7 +243,7 @@ TEST(JsonGrammar, StringEscapes) {
   // Surrogates are not combined: each escape reads as one underscore.
   EXPECT_EQ(parse(R"("\uD83D\uDE00")"), "\"__\"|");
   EXPECT_EQ(parse(R"("\ud800x\uDFFF\uE000")"), "\"_x_\uE000\"|");
-  for (std::string_view bad : {R"("\b")", R"("\f")", R"("\x")", R"("\u00")", R"("\u00G0")",
+  for (std::string_view bad : {R"("\a")", R"("\v")", R"("\x")", R"("\u00")", R"("\u00G0")",
                                R"("\U0041")", R"("abc)", "\"\\"}) {
     EXPECT_EQ(parse(bad), "no match") << bad;
   }
@@ -228,30 +284,40 @@ TEST(JsonGrammar, AStringOfEscapesReadsTheSameWhateverItsLength) {
   }
 }
 
-TEST(JsonGrammar, StringsKeepRawControlCharactersAndAreReadInWholeCharacters) {
-  EXPECT_EQ(parse("\"a\tb\nc\r\nd\""), "\"a\tb\nc\r\nd\"|");
-  EXPECT_EQ(parse(std::string_view("\"\0\x01\"", 4)), std::string_view("\"\0\x01\"|", 5));
-  // A quotation mark followed by a combining mark is one plain character, not the end.
-  EXPECT_EQ(parse("\"a\"\u0301\""), "\"a\"\u0301\"|");
-  EXPECT_EQ(parse("\"a\"\u0301"), "no match");
-  // So is a backslash with a combining mark: no escape begins there.
-  EXPECT_EQ(parse("\"\\\u0301\""), "\"\\\u0301\"|");
-  // An escape letter or opening quote with a combining mark is not one.
-  EXPECT_EQ(parse("\"\\n\u0301\""), "no match");
-  EXPECT_EQ(parse("\"\\u004\u0301\""), "no match");
-  EXPECT_EQ(parse("\"\\u0041\u0301\""), "no match");
-  // The same after an escape, where the text before them is gathered already.
-  EXPECT_EQ(parse("\"\\n\"\u0301\""), "\"\n\"\u0301\"|");
-  EXPECT_EQ(parse("[\"\\t\\\u0301x\"]"), "[\"\t\\\u0301x\"]|");
-  EXPECT_EQ(parse("\"\\t\\u00e9\u0301\""), "no match");
-  // Followed by a character that is not a mark, an escape is one, whatever bytes follow it.
-  EXPECT_EQ(parse("\"\\/\u00E9\\u0041\u65E5\\\"\u00E9\""), "\"/\u00E9A\u65E5\"\u00E9\"|");
-  EXPECT_EQ(parse("\"\u0301a\""), "no match");
+TEST(JsonGrammar, RawControlCharactersStandInStringsOnlyEscaped) {
+  for (std::string_view bad : {"\"a\tb\"", "\"a\nb\"", "\"\r\n\"", "\"\x01\"", "\"\x1F\"",
+                               "[\"\\n\x02\"]", "{\"k\x08\":1}"}) {
+    EXPECT_EQ(parse(bad), "no match") << bad;
+  }
+  EXPECT_EQ(parse(std::string_view("\"\0\"", 3)), "no match");
+  EXPECT_EQ(parse("\"\x7F\""), "\"\x7F\"|");
+  EXPECT_EQ(parse(R"("\t\n\r\u0000\u001f")"), std::string("\"\t\n\r\0\x1F\"|", 8));
 }
 
-// Strings are read in one pass where that gives what the grammar's rules give; random strings
-// made of the characters where the two could differ must read the same both ways, many of them
-// settled in one pass and many left to the rules.
+// The structure is read by code points: a mark, a joiner, a variation selector or an emoji
+// modifier after a quotation mark, a backslash or an escape is a character of its own.
+TEST(JsonGrammar, MarksAfterQuotesAndEscapesAreCharactersOfTheirOwn) {
+  EXPECT_EQ(parse("{\"bio\":\"\uFF9F\u2200\uFF9F\"}"), "{\"bio\": \"\uFF9F\u2200\uFF9F\"}|");
+  EXPECT_EQ(parse("\"a\"\u0301\""), "\"a\"|\u0301\"");
+  EXPECT_EQ(parse("\"\u0301a\""), "\"\u0301a\"|");
+  EXPECT_EQ(parse("\"\\n\u0301\""), "\"\n\u0301\"|");
+  EXPECT_EQ(parse("\"\\u0041\u0301\""), "\"A\u0301\"|");
+  EXPECT_EQ(parse("\"\\t\\u00e9\u0301\""), "\"\t\u00E9\u0301\"|");
+  EXPECT_EQ(parse("[\"\\\"\u200D\", \"\\\\\uFE0F\", \"\\/\U0001F3FB\", \"\u0E31\\b\u0E33\"]"),
+            "[\"\"\u200D\", \"\\\uFE0F\", \"/\U0001F3FB\", \"\u0E31\b\u0E33\"]|");
+  EXPECT_EQ(parse("{\"k\u0301\":1}"), "{\"k\u0301\": 1}|");
+  // A backslash followed by a mark begins no escape.
+  EXPECT_EQ(parse("\"\\\u0301\""), "no match");
+  EXPECT_EQ(parse("[\"\\t\\\u0301x\"]"), "no match");
+  EXPECT_EQ(parse("\"\\u004\u0301\""), "no match");
+  // Outside strings a mark is no token.
+  EXPECT_EQ(parse("[\"a\"\u0301]"), "no match");
+  EXPECT_EQ(parse("{\"a\"\u0301:1}"), "no match");
+  EXPECT_EQ(parse("[1,\u0301 2]"), "no match");
+}
+
+// Strings are read in one pass; random strings made of the characters where it could go wrong
+// must read the same in one pass as by the grammar's rules.
 TEST(JsonGrammar, AStringReadsTheSameInOnePassAsByTheRules) {
   const std::vector<std::string> tokens = {"\"",
                                            "\\",
@@ -271,10 +337,16 @@ TEST(JsonGrammar, AStringReadsTheSameInOnePassAsByTheRules) {
                                            "\\u00e9",
                                            "\\ud800",
                                            "\\u004",
+                                           "\\b",
+                                           "\\f",
                                            "\r",
                                            "\n",
                                            "\r\n",
+                                           "\x1F",
+                                           "\x7F",
                                            std::string(1, '\0'),
+                                           "\uFF9F",
+                                           "\uFE0F",
                                            "\u00E9",
                                            "\u0301",
                                            "\u0600",
@@ -307,12 +379,9 @@ TEST(JsonGrammar, AStringReadsTheSameInOnePassAsByTheRules) {
     EXPECT_EQ(readings.parsed->second, readings.byRules->second) << text;
     ++agreedOnAMatch;
   }
-  EXPECT_GT(agreedOnAMatch, 5000);
-  EXPECT_GT(inOnePass, 2000);
-  EXPECT_GT(agreedOnAMatch - inOnePass, 50);  // joined stops are rarer
-  // A character after an escape that is not a mark leaves it an escape, in one pass.
-  EXPECT_EQ(parse("\"\\n\u3042\""), "\"\n\u3042\"|");
-  EXPECT_TRUE(detail::readStringBothWays("\"\\n\u3042\"").inOnePass);
+  EXPECT_GT(agreedOnAMatch, 3000);
+  // The rules are left only what does not match.
+  EXPECT_EQ(inOnePass, agreedOnAMatch);
 }
 
 TEST(JsonGrammar, AMarkPrependedToAQuoteOrABackslashLeavesThemWhatTheyAre) {
@@ -363,6 +432,128 @@ TEST(JsonGrammar, NestingUpTo512LevelsIsAcceptedAndDeeperIsNoMatch) {
     EXPECT_FALSE(matches(nested(100000, "[", "]")));
     EXPECT_FALSE(matches(std::string(100000, '{')));
   }));
+}
+
+// ---- Held equal to an independent reader of JSON -------------------------------------------
+
+// Whether the grammar reads `text` whole as one value.
+bool readsWhole(std::string_view text) {
+  const auto r = jsonValueParser().parse(text);
+  return r && r->rest.text.empty();
+}
+
+TEST(JsonGrammarAgainstAnotherReader, TheStandardsCasesGetTheirVerdicts) {
+  for (const auto& [text, valid] : testing::jsonCases()) {
+    EXPECT_EQ(readsWhole(text), valid) << text;
+    EXPECT_EQ(nlohmann::json::accept(text), valid) << text;
+  }
+}
+
+// One code point of each canonical combining class, and the characters that join the one before
+// them into a grapheme cluster (extending marks, joiners, spacing marks, variation selectors,
+// emoji modifiers, halfwidth sound marks) or the one after it (prepended marks).
+std::vector<std::string> joiningCharacters() {
+  std::vector<bool> seenClass(256, false);
+  std::vector<bool> seenBreak(U_GCB_COUNT, false);
+  std::vector<std::string> found;
+  for (UChar32 c = 0x80; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const auto combining = static_cast<std::size_t>(u_getCombiningClass(c));
+    const auto breaking =
+        static_cast<std::size_t>(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+    if (seenClass[combining] && (breaking >= seenBreak.size() || seenBreak[breaking])) continue;
+    seenClass[combining] = true;
+    if (breaking < seenBreak.size()) seenBreak[breaking] = true;
+    char bytes[4];
+    found.emplace_back(bytes, encodeUtf8(static_cast<char32_t>(c), bytes));
+  }
+  for (char32_t c : {0x200DU, 0xFE0FU, 0x1F3FBU, 0xFF9EU, 0xFF9FU, 0x0E31U, 0x0E33U, 0x0600U}) {
+    char bytes[4];
+    found.emplace_back(bytes, encodeUtf8(c, bytes));
+  }
+  return found;
+}
+
+TEST(JsonGrammarAgainstAnotherReader, EveryJoiningCharacterAfterQuotesAndEscapesReadsTheSame) {
+  const std::vector<std::string> characters = joiningCharacters();
+  ASSERT_GT(characters.size(), 50u);
+  int strings = 0;
+  for (const std::string& c : characters) {
+    for (const std::string& text :
+         {"\"" + c + "\"", "\"a" + c + "\"", "\"\\n" + c + "\"", "\"\\\"" + c + "\"",
+          "\"\\\\" + c + "\"", "\"\\u0041" + c + "\"", "\"\\b" + c + "\\f\"", "\"\\" + c + "\"",
+          "\"a\"" + c, "[\"a\"" + c + "]", "{\"k" + c + "\":\"" + c + "\"}", "{\"k\"" + c + ":1}",
+          "[1" + c + "]", "[true" + c + "]", "[1," + c + "2]", c + "1"}) {
+      SCOPED_TRACE(text);
+      const bool valid = nlohmann::json::accept(text);
+      ASSERT_EQ(readsWhole(text), valid);
+      if (!valid || text[0] != '"') continue;
+      // The text read is the text the other reader reads.
+      const auto r = jsonValueParser().parse(text);
+      EXPECT_EQ(r->output.stringValue(), nlohmann::json::parse(text).get<std::string>());
+      ++strings;
+    }
+  }
+  EXPECT_GT(strings, 300);
+}
+
+// Random texts of JSON's tokens and of the characters around which readers go wrong.
+TEST(JsonGrammarAgainstAnotherReader, RandomTextsGetTheSameVerdicts) {
+  const std::vector<std::string> tokens = {"{",
+                                           "}",
+                                           "[",
+                                           "]",
+                                           ",",
+                                           ":",
+                                           "\"",
+                                           "\"a\"",
+                                           "\\",
+                                           "\\n",
+                                           "\\b",
+                                           "\\f",
+                                           "\\u00e9",
+                                           "\\u",
+                                           "\\x",
+                                           "\\/",
+                                           "0",
+                                           "1",
+                                           "-",
+                                           ".",
+                                           "e",
+                                           "E+",
+                                           "12",
+                                           "true",
+                                           "null",
+                                           "fals",
+                                           " ",
+                                           "\t",
+                                           "\n",
+                                           "\r",
+                                           "\f",
+                                           "\x01",
+                                           "\x7F",
+                                           "\u0301",
+                                           "\u200D",
+                                           "\uFE0F",
+                                           "\uFF9F",
+                                           "\U0001F3FB",
+                                           "\u00E9",
+                                           "\u65E5",
+                                           "\xFF",
+                                           "\xC3",
+                                           "\xED\xA0\x80",
+                                           "\u00A0"};
+  std::mt19937 random(20261213);
+  int valid = 0;
+  for (int round = 0; round < 40000; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 10);
+    for (int k = 0; k < count; ++k) text += tokens[random() % tokens.size()];
+    const bool accepted = nlohmann::json::accept(text);
+    ASSERT_EQ(readsWhole(text), accepted) << text;
+    valid += accepted ? 1 : 0;
+  }
+  EXPECT_GT(valid, 500);
 }
 
 }  // namespace

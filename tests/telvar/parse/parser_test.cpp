@@ -117,35 +117,32 @@ TEST(Combinators, LiteralNeedsAllItsCharacters) {
   EXPECT_EQ(run(literal(""), "abc"), "|abc");
 }
 
-// The unit of input is the grapheme cluster, compared by canonical equivalence.
-TEST(Characters, CarriageReturnLineFeedIsOneCharacter) {
-  EXPECT_EQ(run(character("\r"), "\r\n"), "no match");
-  EXPECT_EQ(run(character("\r\n"), "\r\nx"), "\r\n|x");
-  EXPECT_EQ(run(character("\r"), "\rx"), "\r|x");
-  EXPECT_EQ(run(literal("a\r"), "a\r\n"), "no match");
-  EXPECT_EQ(run(characterIn("\r\t"), "\r\n"), "no match");
-  EXPECT_EQ(run(characterIn("\t\r\r\n"), "\r\n"), "\r\n|");
-}
-
-TEST(Characters, ACombiningMarkJoinsTheCharacterBeforeIt) {
-  EXPECT_EQ(run(character("\""), "\"\u0301"), "no match");
-  EXPECT_EQ(run(characterIn("\"\\"), "\"\u0301"), "no match");
-  EXPECT_EQ(run(literal("null"), "null\u0301"), "no match");
-  EXPECT_EQ(run(characterIn("0123456789"), "7\u20E3"), "no match");
-  EXPECT_EQ(run(character("\"\u0301"), "\"\u0301!"), "\"\u0301|!");
-  EXPECT_EQ(run(characterWhere([](Text c) { return c != "\""; }), "e\u0301x"), "e\u0301|x");
+// The unit of input is the code point; characters compare by canonical equivalence.
+TEST(Characters, EachCodePointIsACharacterOfItsOwn) {
+  EXPECT_EQ(run(character("\r"), "\r\n"), "\r|\n");
+  EXPECT_EQ(run(literal("a\r"), "a\r\n"), "a\r|\n");
+  EXPECT_EQ(run(zeroOrMore(characterIn("\r\n"), CollectCount{}), "\r\n\r\nx"), "4|x");
+  // A combining mark, a joiner or a variation selector is a character after the one before it.
+  EXPECT_EQ(run(character("\""), "\"\u0301"), "\"|\u0301");
+  EXPECT_EQ(run(characterIn("\"\\"), "\\\u200D"), "\\|\u200D");
+  EXPECT_EQ(run(literal("null"), "null\u0301"), "null|\u0301");
+  EXPECT_EQ(run(characterIn("0123456789"), "7\uFE0F\u20E3"), "7|\uFE0F\u20E3");
+  EXPECT_EQ(run(characterWhere([](Text c) { return c != "\""; }), "e\u0301x"), "e|\u0301x");
+  // A character of several bytes is read whole.
+  EXPECT_EQ(run(characterWhere([](Text) { return true; }), "\U0001F600!"), "\U0001F600|!");
   EXPECT_EQ(run(characterWhere([](Text c) { return c != "\""; }), ""), "no match");
 }
 
 TEST(Characters, CharactersCompareByCanonicalEquivalence) {
-  EXPECT_EQ(run(character("\u00E9"), "e\u0301x"), "e\u0301|x");
-  EXPECT_EQ(run(character("e\u0301"), "\u00E9"), "\u00E9|");
-  EXPECT_EQ(run(characterIn("a\u00E9"), "e\u0301"), "e\u0301|");
-  EXPECT_EQ(run(literal("caf\u00E9"), "cafe\u0301!"), "cafe\u0301|!");
-  // The Kelvin sign is canonically the letter K, for all-ASCII sets and literals too.
+  // A precomposed letter is one character and a letter with its mark two: they differ.
+  EXPECT_EQ(run(character("\u00E9"), "e\u0301x"), "no match");
+  EXPECT_EQ(run(literal("caf\u00E9"), "caf\u00E9!"), "caf\u00E9|!");
+  // The Kelvin sign is canonically the letter K, for all-ASCII sets and literals too; the Ohm
+  // sign is the Greek omega.
   EXPECT_EQ(run(character("K"), "\u212A"), "\u212A|");
   EXPECT_EQ(run(characterIn("JK"), "\u212A"), "\u212A|");
   EXPECT_EQ(run(literal("OK"), "O\u212A"), "O\u212A|");
+  EXPECT_EQ(run(character("\u03A9"), "\u2126x"), "\u2126|x");
 }
 
 TEST(Characters, InvalidUtf8IsNoCharacter) {
@@ -188,12 +185,10 @@ void expectBulkScanMatchesOneAtATime(const P& p, const char* what) {
     const std::string_view taken(text.data(), text.size() - rest.text.size());
     auto asText = zeroOrMore(p, CollectText{}).parse(Input(text));
     auto asCount = zeroOrMore(p, CollectCount{}).parse(Input(text));
-    auto asView = matched(zeroOrMore(p, CollectCount{})).parse(Input(text));
-    ASSERT_TRUE(asText && asCount && asView);
+    ASSERT_TRUE(asText && asCount);
     EXPECT_EQ(asText->output, taken) << what << " on " << text;
     EXPECT_EQ(asText->rest, rest) << what << " on " << text;
     EXPECT_EQ(asCount->output, count) << what << " on " << text;
-    EXPECT_EQ(asView->output, taken) << what << " on " << text;
   }
 }
 
@@ -201,7 +196,7 @@ TEST(Characters, BulkScanReadsTheSameCharactersAsOneAtATime) {
   expectBulkScanMatchesOneAtATime(characterNotIn("\"\\"), "not quote or backslash");
   expectBulkScanMatchesOneAtATime(characterNotIn("\"\n\r\x01"), "not quote or a control");
   expectBulkScanMatchesOneAtATime(characterNotIn("\"K"), "not quote or K");
-  expectBulkScanMatchesOneAtATime(characterIn(std::string_view(" \0\t\n\r\r\n", 7)), "whitespace");
+  expectBulkScanMatchesOneAtATime(characterIn(std::string_view(" \0\t\n\r", 5)), "whitespace");
   expectBulkScanMatchesOneAtATime(characterIn("a\r"), "a or CR");
   expectBulkScanMatchesOneAtATime(characterIn("aK"), "a or K");
   expectBulkScanMatchesOneAtATime(characterNotIn("\u212A"), "not the Kelvin sign");
@@ -210,17 +205,11 @@ TEST(Characters, BulkScanReadsTheSameCharactersAsOneAtATime) {
 
 TEST(Characters, CharacterNotInTakesEveryWellFormedCharacterOutsideItsSet) {
   auto plain = zeroOrMore(characterNotIn("\"\\"), CollectText{});
-  EXPECT_EQ(run(plain, "ab\"\u0301c\"d"), "ab\"\u0301c|\"d");
+  EXPECT_EQ(run(plain, "ab\u0301\"\u0301c\"d"), "ab\u0301|\"\u0301c\"d");
   EXPECT_EQ(run(plain, "ab\\"), "ab|\\");
   EXPECT_EQ(run(plain, "a\r\nb\xC3"), "a\r\nb|\xC3");
   EXPECT_EQ(run(characterNotIn("K"), "\u212A"), "no match");
-  EXPECT_EQ(run(characterNotIn("\r"), "\r\n"), "\r\n|");
-}
-
-TEST(Combinators, MatchedGivesTheConsumedInput) {
-  EXPECT_EQ(run(matched(zeroOrMore(literal("ab"))), "ababc"), "abab|c");
-  EXPECT_EQ(run(matched(optional(literal("x"))), "ab"), "|ab");
-  EXPECT_EQ(run(matched(zip(literal("a"), literal("x"))), "ab"), "no match");
+  EXPECT_EQ(run(characterNotIn("\r"), "\r\n"), "no match");
 }
 
 // The table's shortcut reads what the character rule reads, one at a time, on every input.
@@ -234,13 +223,8 @@ TEST(Combinators, ExactlyReadsThatManyCharactersAsOneText) {
                      "004\u0301x", "\u00E9123", "12\r\n34", "1234\r\n", "0\u0301123", "abcdef"}) {
     EXPECT_EQ(run(four, input), run(oneByOne, input)) << input;
   }
-  EXPECT_EQ(run(four, "00e9\u00E9"), "00e9|\u00E9");
-  EXPECT_EQ(run(four, "00e9\u0301"), "no match");  // the mark joins the last digit
-  EXPECT_EQ(run(exactly<2>(characterIn("\r\n")), "\r\nx"), "no match");  // CR LF is one
-  EXPECT_EQ(run(exactly<2>(characterIn("\rx")), "\rx\n"), "\rx|\n");
-  EXPECT_EQ(run(exactly<2>(characterIn("x\r")), "x\r"), "x\r|");
-  // A mark prepended to what follows it does not join the last character.
-  EXPECT_EQ(run(four, "1234\u0600"), "1234|\u0600");
+  EXPECT_EQ(run(four, "00e9\u0301"), "00e9|\u0301");
+  EXPECT_EQ(run(exactly<2>(characterIn("\r\n")), "\r\nx"), "\r\n|x");
   // A character of several bytes is read whole (the Kelvin sign is canonically "K").
   EXPECT_EQ(run(exactly<2>(characterIn("Kx")), "\u212Ax!"), "\u212Ax|!");
 }
@@ -265,10 +249,7 @@ TEST(Combinators, ViewOrTextCopiesOnlyWhenThePiecesAreNotOneRun) {
 // Dispatching on the first byte gives what trying every alternative in order gives, on every
 // first byte and whatever follows it (a combining mark, CR LF, nothing).
 TEST(Combinators, OneOfByFirstByteMatchesOneOf) {
-  auto digits = matched(zeroOrMore(characterIn("0123456789"), CollectCount{}));
-  auto number = matched(zip(optional(character("-")), map(digits, [](Text d) {
-                              return d.empty() ? std::nullopt : std::optional<Text>(d);
-                            })));
+  auto number = orElse(literal("-1"), characterIn("0123456789"));
   auto ordered = oneOf(literal("null"), literal("nu"), number, character("K"), literal("\r\n"),
                        characterNotIn("n\"-0123456789"));
   auto dispatched =
@@ -341,68 +322,57 @@ TEST(CombinatorsDeathTest, CharacterInOfAnEmptyTextStops) {
   EXPECT_DEATH((void)characterNotIn(""), "characterNotIn: the set of characters is empty");
 }
 
-// The length textUntil takes of `text`, or -1 for no match.
-int runLength(const TextUntil& p, std::string_view text) {
-  auto r = p.parse(text);
-  return r ? static_cast<int>(r->output.size()) : -1;
-}
-
-TEST(TextUntil, EndsAtTheFirstStopStandingAloneWhereverItLies) {
-  const TextUntil quoteOrBackslash = textUntil("\"\\");
-  const TextUntil three = textUntil("\"\\x");  // more stops than the fast scan takes
-  for (std::size_t at = 0; at < 40; ++at) {
-    for (std::string_view prefix : {"a", "\u00e9", "\u0600", "\U000110BD"}) {
-      std::string text;
-      while (text.size() < at) text += prefix;
-      const auto expected = text.empty() ? -1 : static_cast<int>(text.size());
-      EXPECT_EQ(runLength(quoteOrBackslash, text + "\"rest"), expected) << text;
-      EXPECT_EQ(runLength(quoteOrBackslash, text + "\\rest"), expected) << text;
-      EXPECT_EQ(runLength(three, text + "\\rest"), expected) << text;
-      // Ill-formed text ends the run too.
-      EXPECT_EQ(runLength(quoteOrBackslash, text + "\xFFrest"), expected) << text;
-    }
-  }
-  // A stop with a combining mark after it is another character, part of the run.
-  EXPECT_EQ(runLength(quoteOrBackslash, "ab\"\u0301cd\"e"), 7);
-  EXPECT_EQ(runLength(quoteOrBackslash, "\\\u0301\""), 3);
-  EXPECT_EQ(runLength(quoteOrBackslash, "plain to the end"), 16);
-  EXPECT_EQ(runLength(quoteOrBackslash, ""), -1);
-  // One stop: other bytes, NUL among them, are text.
-  const std::string nul("a\0b\\c\0\"d", 8);
-  EXPECT_EQ(runLength(textUntil("\""), nul), 6);
-  EXPECT_EQ(runLength(textUntil("\""), std::string(20, '\0') + "\""), 20);
-}
-
-TEST(TextUntil, TheBulkByteScanFindsWhatOneByteAtATimeFinds) {
-  // Every length around the scan's blocks of sixteen and eight bytes, every place of the byte
-  // looked for, from every start; a byte above 0x7F counts only when asked for.
-  const auto naive = [](std::string_view t, std::size_t pos, unsigned char a, unsigned char b,
-                        bool nonAscii) {
-    for (; pos < t.size(); ++pos) {
-      const auto c = static_cast<unsigned char>(t[pos]);
-      if (c == a || c == b || (nonAscii && c >= 0x80)) break;
-    }
-    return pos;
-  };
+// Every length around the scans' blocks of sixteen and eight bytes, every place of a byte
+// looked for, from every start.
+template <class Scan, class Naive>
+void expectScanFindsWhatOneByteAtATimeFinds(const Scan& scan, const Naive& naive,
+                                            std::initializer_list<char> puts) {
   for (std::size_t size = 0; size <= 40; ++size) {
     for (std::size_t at = 0; at <= size; ++at) {
-      for (const char put : {'"', '\\', '\xC3'}) {
+      for (const char put : puts) {
         std::string text(size, 'x');
         if (at < size) text[at] = put;
         if (at + 3 < size) text[at + 3] = '"';
         for (std::size_t from = 0; from <= size; from += 3) {
-          for (const bool nonAscii : {false, true}) {
-            EXPECT_EQ(detail::firstOf(text, from, '"', '\\', nonAscii),
-                      naive(text, from, '"', '\\', nonAscii))
-                << size << " " << at << " " << from;
-            EXPECT_EQ(detail::firstOf(text, from, '\\', '\\', nonAscii),
-                      naive(text, from, '\\', '\\', nonAscii))
-                << size << " " << at << " " << from;
-          }
+          EXPECT_EQ(scan(text, from), naive(text, from))
+              << size << " " << at << " " << from << " " << int(put);
         }
       }
     }
   }
+}
+
+TEST(ByteScans, FindWhatOneByteAtATimeFinds) {
+  // A byte above 0x7F counts only when asked for.
+  for (const bool nonAscii : {false, true}) {
+    for (const char other : {'"', '\\'}) {
+      expectScanFindsWhatOneByteAtATimeFinds(
+          [&](std::string_view t, std::size_t from) {
+            return detail::firstOf(t, from, static_cast<unsigned char>(other), '\\', nonAscii);
+          },
+          [&](std::string_view t, std::size_t pos) {
+            for (; pos < t.size(); ++pos) {
+              const auto c = static_cast<unsigned char>(t[pos]);
+              if (c == static_cast<unsigned char>(other) || c == '\\' || (nonAscii && c >= 0x80)) {
+                break;
+              }
+            }
+            return pos;
+          },
+          {'"', '\\', '\xC3'});
+    }
+  }
+  // Where a string's plain text ends: a quote, a backslash, a control, anything above 0x7F.
+  expectScanFindsWhatOneByteAtATimeFinds(
+      [](std::string_view t, std::size_t from) { return detail::firstStringStop(t, from); },
+      [](std::string_view t, std::size_t pos) {
+        for (; pos < t.size(); ++pos) {
+          const auto c = static_cast<unsigned char>(t[pos]);
+          if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        }
+        return pos;
+      },
+      {'"', '\\', '\xC3', '\x7F', '\x1F', '\0', ' ', '!', '\xFF', '\x80', '\x1E'});
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(Format, ReturnsUnparsableTextUnchangedAndDropsWhatFollowsTheValue) {
   EXPECT_EQ(format(std::string_view("\r\n true \0garbage\xFF", 17)), "true");
 }
 
-TEST(Format, NumbersKeepTheirKindAndStringsEscapeOnlyFiveCharacters) {
+TEST(Format, NumbersKeepTheirKindAndStringsEscapeQuotesBackslashesAndControls) {
   EXPECT_EQ(format("1.0"), "1.0");
   EXPECT_EQ(format("1"), "1");
   EXPECT_EQ(format("-0"), "0");
@@ -70,41 +70,35 @@ TEST(Format, NumbersKeepTheirKindAndStringsEscapeOnlyFiveCharacters) {
   EXPECT_EQ(format("1e-999"), "0.0");
 
   EXPECT_EQ(format(R"(["a\\b\"c\nd\re\tf\/g"])"), "[\n  \"a\\\\b\\\"c\\nd\\re\\tf/g\"\n]");
-  EXPECT_EQ(format("\"\x01\xC3\xA9\u2028\""), "\"\x01\xC3\xA9\u2028\"");
-  EXPECT_EQ(format(std::string_view("\"\0\"", 3)), std::string_view("\"\0\"", 3));
-  EXPECT_EQ(format("\"a\r\nb\""), "\"a\\r\\nb\"");
+  EXPECT_EQ(format(R"("\u0001\u00e9\u2028\u007f")"), "\"\\u0001\xC3\xA9\u2028\x7F\"");
+  EXPECT_EQ(format(R"("\u0000\u001F")"), R"("\u0000\u001F")");
+  EXPECT_EQ(format(R"("\b\f\u0008\u000C")"), R"("\b\f\b\f")");
+  EXPECT_EQ(format(R"("a\r\nb")"), "\"a\\r\\nb\"");
   EXPECT_EQ(format(R"({"say \"hi\"":1})"), "{\n  \"say \\\"hi\\\"\": 1\n}");
 }
 
-// Format never corrupts: what the grammar cannot read back the same way comes back unchanged,
-// and characters that would merge with a quote or an escape are written as \uXXXX.
+// Format never corrupts: what the grammar cannot read back the same way comes back unchanged.
 TEST(Format, LossyParsesComeBackUnchanged) {
-  for (std::string_view text : {R"(["\uD83D\uDE00"])", R"({"k\udfff":1})", R"([1e999])",
-                                R"({"a":-1e400})", "[\"\n\U0001F3FB\"]"}) {
-    EXPECT_EQ(format(text), text);  // (the last: an emoji modifier has no \u form)
+  for (std::string_view text :
+       {R"(["\uD83D\uDE00"])", R"({"k\udfff":1})", R"([1e999])", R"({"a":-1e400})"}) {
+    EXPECT_EQ(format(text), text);
   }
   std::string tooDeep = std::string(513, '[') + std::string(513, ']');
   EXPECT_EQ(format(tooDeep), tooDeep);
 }
 
-TEST(Format, MarksThatWouldJoinAQuoteOrAnEscapeAreEscaped) {
-  EXPECT_EQ(format(R"("\u0301a")"), R"("\u0301a")");
-  EXPECT_EQ(format("\"\n\u0301\""), R"("\n\u0301")");
-  EXPECT_EQ(format(R"("\u0022\u0301")"), R"("\"\u0301")");
-  // A prepended mark before the closing quote or an escape stays raw: those always begin a
-  // character of their own.
+// A mark after a quotation mark or an escape is a character of its own, printed as it is.
+TEST(Format, MarksAfterAQuoteOrAnEscapePrintRaw) {
+  EXPECT_EQ(format(R"("\u0301a")"), "\"\u0301a\"");
+  EXPECT_EQ(format(R"("\n\u0301")"), "\"\\n\u0301\"");
+  EXPECT_EQ(format(R"("\u0022\u0301")"), "\"\\\"\u0301\"");
   EXPECT_EQ(format(R"("a\u0600")"), "\"a\u0600\"");
-  EXPECT_EQ(format(R"("\u0600\\")"), "\"\u0600\\\\\"");
-  EXPECT_EQ(format("\"\U000110BD\""), "\"\U000110BD\"");
-  EXPECT_EQ(format(R"({"\u200Dk":"\u0903"})"), "{\n  \"\\u200Dk\": \"\\u0903\"\n}");
-  // Escaping one mark puts the next one after an escape too.
-  EXPECT_EQ(format("\"\t\u0301\u0302x\""), R"("\t\u0301\u0302x")");
-  // Marks after ordinary characters stay as they are.
-  EXPECT_EQ(format("\"e\u0301\u0302\""), "\"e\u0301\u0302\"");
+  EXPECT_EQ(format(R"({"\u200Dk":"\u0903"})"), "{\n  \"\u200Dk\": \"\u0903\"\n}");
+  EXPECT_EQ(format("[\"\\n\U0001F3FB\"]"), "[\n  \"\\n\U0001F3FB\"\n]");
 
   for (std::string_view text :
-       {R"(["\u0301a"])", "[\"\n\u0301\"]", R"(["\u005c\u0301"])", R"(["\u0600\n"])",
-        "[\"\t\u0301\u0302\u0600\u0600\"]", R"(["\u1161"])"}) {
+       {R"(["\u0301a"])", "[\"\\n\u0301\"]", R"(["\u005c\u0301"])", R"(["\u0600\n"])",
+        "[\"\\t\u0301\u0302\u0600\u0600\"]", R"(["\u1161"])", R"(["\u0001\b"])"}) {
     expectFaithful(text, Indentation::default_());
   }
   const std::string deepest = std::string(510, '[') + R"({"a":["\u0301"]})" + std::string(510, ']');

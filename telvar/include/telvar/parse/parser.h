@@ -4,21 +4,20 @@
 // or an output with the input that is left. Combinators are small class templates composed at
 // compile time, so a grammar written with them costs about what a hand-written parser costs;
 // `Parser<O>` is the cheap shared handle that erases a composed type (for shared and recursive
-// rules). The unit of input is the extended grapheme cluster, compared by canonical equivalence;
-// ASCII takes fast paths (repetitions of one-character rules skip ASCII runs in bulk, and
-// `oneOfByFirstByte` tries only the alternatives that can start with the next ASCII character).
+// rules). The unit of input is the Unicode code point (one well-formed UTF-8 sequence), as in
+// JSON's own grammar; two characters are equal when they are canonically equivalent (the Kelvin
+// sign is "K"). ASCII takes fast paths (repetitions of one-character rules skip ASCII runs in
+// bulk, and `oneOfByFirstByte` tries only the alternatives that can start with the next byte).
 //
 // Errors: a parse function may throw. Every combinator lets the exception pass unchanged and runs
 // nothing further, dropping what it had collected.
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,21 +28,8 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "telvar/parse/detail/byte_scan.h"
 #include "telvar/unicode/text.h"
-
-// The common paths of the small rules are a few instructions and always inline; their rare,
-// long paths stay out of line so that the common path inlines well.
-#if defined(__GNUC__)
-#define TELVAR_PARSE_NOINLINE __attribute__((noinline))
-#define TELVAR_PARSE_INLINE __attribute__((always_inline))
-#else
-#define TELVAR_PARSE_NOINLINE
-#define TELVAR_PARSE_INLINE
-#endif
 
 namespace telvar::parse {
 
@@ -91,100 +77,12 @@ using Result = std::optional<Match<O>>;
 using AsciiTable = std::array<bool, 128>;
 
 namespace detail {
-inline unsigned byteAt(std::string_view t, std::size_t at) {
-  return static_cast<unsigned char>(t[at]);
-}
-
 /// The byte of the input's first character when that character is one ASCII byte, else -1.
-/// Between two ASCII bytes there is always a character boundary, except inside CR LF; an ASCII
-/// byte followed by a non-ASCII one may be joined by a combining mark, unless it begins a
-/// character that never joins one (a word in Greek, say).
 TELVAR_PARSE_INLINE inline int singleByteCharacter(std::string_view t) {
-  if (t.size() >= 2) {
-    // Every token test starts here: the usual case, two ASCII bytes, is one test.
-    const unsigned b = byteAt(t, 0);
-    const unsigned next = byteAt(t, 1);
-    if ((b | next) >= 0x80 || (b == '\r' && next == '\n')) {
-      return b < 0x80 && telvar::detail::neverJoinsAscii(next) ? static_cast<int>(b) : -1;
-    }
-    return static_cast<int>(b);
-  }
   if (t.empty() || byteAt(t, 0) >= 0x80) return -1;
   return static_cast<int>(byteAt(t, 0));
 }
 
-/// Whether the ASCII character just before `at` (at least 1) is a character of its own, not
-/// joined by what follows it. Decided from the next byte where it can be, else by finding the
-/// character.
-TELVAR_PARSE_NOINLINE inline bool asciiStandsAloneSlow(std::string_view t, std::size_t at) {
-  const Cluster c = firstCluster(t.substr(at - 1));
-  return c.valid && c.length == 1;
-}
-TELVAR_PARSE_INLINE inline bool asciiStandsAloneBefore(std::string_view t, std::size_t at) {
-  if (at >= t.size()) return true;
-  const unsigned next = byteAt(t, at);
-  if (next < 0x80) return byteAt(t, at - 1) != '\r' || next != '\n';
-  return telvar::detail::neverJoinsAscii(next) || asciiStandsAloneSlow(t, at);
-}
-
-/// The first position from `pos` on whose byte is `a` or `b`, or (with `nonAscii`) above 0x7F;
-/// the end when there is none. Strings are most of a sample's text: the string reader and the
-/// scan that cuts large arrays look through them sixteen bytes at a time where SSE2 is there
-/// (every x86-64), else eight on little-endian machines (the text corpus: a tenth faster).
-TELVAR_PARSE_INLINE inline std::size_t firstOf(std::string_view t, std::size_t pos, unsigned char a,
-                                               unsigned char b, bool nonAscii) {
-  const std::size_t n = t.size();
-#if defined(__SSE2__)
-  const __m128i as = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i bs = _mm_set1_epi8(static_cast<char>(b));
-  for (; pos + 16 <= n; pos += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + pos));
-    auto found = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, as), _mm_cmpeq_epi8(chunk, bs))));
-    if (nonAscii) found |= static_cast<unsigned>(_mm_movemask_epi8(chunk));  // the high bits
-    if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found));
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    for (; pos + 8 <= n; pos += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, t.data() + pos, sizeof word);
-      // A byte of zero in either marks a match; the lowest marked byte is always a true one.
-      const std::uint64_t xa = word ^ (kOnes * a);
-      const std::uint64_t xb = word ^ (kOnes * b);
-      std::uint64_t found = (((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb)) & kHighs;
-      if (nonAscii) found |= word & kHighs;
-      if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-    }
-  }
-  for (; pos < n; ++pos) {
-    const unsigned c = byteAt(t, pos);
-    if (c == a || c == b || (nonAscii && c >= 0x80)) break;
-  }
-  return pos;
-}
-
-/// The length of the well-formed UTF-8 sequence at `pos` (its first byte above 0x7F), or 0.
-/// Two- and three-byte sequences (most non-ASCII text) are decided here without a call (the
-/// text corpus: 5% of its instructions); the rest as `decodeUtf8` decides.
-TELVAR_PARSE_INLINE inline std::size_t wellFormedLength(std::string_view t, std::size_t pos) {
-  const unsigned b = byteAt(t, pos);
-  const auto continuation = [&](std::size_t at, unsigned low, unsigned high) {
-    return at < t.size() && byteAt(t, at) >= low && byteAt(t, at) <= high;
-  };
-  if (b >= 0xC2 && b <= 0xDF) return continuation(pos + 1, 0x80, 0xBF) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    // No overlong forms (after E0) and no surrogates (after ED).
-    const unsigned low = b == 0xE0 ? 0xA0 : 0x80;
-    const unsigned high = b == 0xED ? 0x9F : 0xBF;
-    return continuation(pos + 1, low, high) && continuation(pos + 2, 0x80, 0xBF) ? 3 : 0;
-  }
-  int codePoint = 0;
-  const std::size_t length = decodeUtf8(t.substr(pos), codePoint);
-  return codePoint < 0 ? 0 : length;
-}
 }  // namespace detail
 
 /// Anything with an `Output` type and `Result<Output> parse(const Input&) const`.
@@ -272,7 +170,7 @@ struct KeepLeft {
   A a;
   B b;
   // Always inline: a token (a rule and the whitespace after it) is a KeepLeft, and a call for
-  // every separator and key costs the records and numbers corpora 2 to 3% of their instructions.
+  // every separator and key is measurable.
   TELVAR_PARSE_INLINE Result<Output> parse(const Input& i) const {
     // One named result, returned on every path, so that the output is never moved.
     Result<Output> ra = a.parse(i);
@@ -435,7 +333,7 @@ struct StartingWith {
 
 /// p, declaring the single-byte (ASCII) characters that its matches can begin with: p must not
 /// match an input whose first character is one ASCII byte outside `firstCharacters`. Input that
-/// begins otherwise (non-ASCII, an ASCII byte joined by a combining mark, CR LF) is not limited.
+/// begins otherwise (non-ASCII) is not limited.
 template <Rule P>
 StartingWith<P> startingWith(std::string_view firstCharacters, P p) {
   StartingWith<P> s{std::move(p), {}};
@@ -545,7 +443,7 @@ struct CollectCount {
 template <class Text>
 struct JoinedText {
   // Not an aggregate: made from {}, all of it would first be zeroed, a `Text` that leaves its
-  // places raw too (the strings corpus: 3% of its time).
+  // places raw too.
   JoinedText() noexcept(noexcept(Text())) {}  // NOLINT
   Text text;
   std::string_view pending;
@@ -685,10 +583,9 @@ struct ZeroOrMore {
     return Match<Output>{detail::finish(collect, std::move(out)), rest};
   }
 
-  // Bulk path for one-character rules: an ASCII byte followed by another ASCII byte (or by the
-  // end) is a character of its own, except carriage return before line feed, so runs of such
-  // bytes are decided by table and collected as one piece. Every other character (non-ASCII, an
-  // ASCII byte that a combining mark may join, CR LF) is read by the rule itself.
+  // Bulk path for one-character rules: every ASCII byte is a character of its own, so runs of
+  // them are decided by table and collected as one piece. Every other character is read by the
+  // rule itself.
   TELVAR_PARSE_NOINLINE Result<Output> scan(const Input& i) const {
     typename detail::StateOf<C>::type out = collect.start();
     const AsciiTable& table = p.singleByteTable();
@@ -698,26 +595,9 @@ struct ZeroOrMore {
     std::size_t runStart = 0;
     for (;;) {
       bool rejected = false;
-      // Eight bytes at a time while they and the byte after them are ASCII: each of them is
-      // then a character of its own, unless it is CR (which the careful loop below decides).
-      while (pos + 8 < n) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, t.data() + pos, sizeof word);
-        if ((word & 0x8080808080808080u) != 0 || detail::byteAt(t, pos + 8) >= 0x80) break;
-        std::size_t k = 0;
-        while (k < 8 && table[detail::byteAt(t, pos + k)] && detail::byteAt(t, pos + k) != '\r') {
-          ++k;
-        }
-        pos += k;
-        if (k < 8) break;
-      }
       while (pos < n) {
         const unsigned b = detail::byteAt(t, pos);
         if (b >= 0x80) break;
-        if (pos + 1 < n) {
-          const unsigned next = detail::byteAt(t, pos + 1);
-          if (next >= 0x80 || (b == '\r' && next == '\n')) break;
-        }
         if (!table[b]) {
           rejected = true;
           break;
@@ -738,15 +618,6 @@ struct ZeroOrMore {
     if (pos > runStart) collect.addRun(out, {t.data() + runStart, pos - runStart});
     return Match<Output>{detail::finish(collect, std::move(out)), i.advanced(pos)};
   }
-
- public:
-  /// The input after the repetitions, for a reader that wants only the text they match.
-  Input skipped(const Input& i) const {
-    if constexpr (std::same_as<P, CharacterNotIn>) {
-      if (p.onlyLoneAscii) return i.advanced(prefixAvoiding(i.text, p.set.ascii));
-    }
-    return parse(i)->rest;
-  }
 };
 
 /// Zero or more repetitions, collected by `C` (a vector by default); always matches. The
@@ -761,16 +632,15 @@ struct Exactly {
   using Output = std::string_view;
   P p;
   TELVAR_PARSE_INLINE Result<Output> parse(const Input& i) const {
-    // N ASCII bytes followed by another ASCII byte (or by the end) are N characters of their
-    // own unless one is CR, so the usual match is decided by table without reading character
-    // by character (the four hex digits of every `\u` escape: an eighth of the strings corpus).
+    // N ASCII bytes are N characters, so the usual match is decided by table without reading
+    // character by character.
     const std::string_view t = i.text;
-    if (t.size() >= N && (t.size() == N || detail::byteAt(t, N) < 0x80)) {
+    if (t.size() >= N) {
       const AsciiTable& table = p.singleByteTable();
       bool all = true;
       for (std::size_t k = 0; k < N; ++k) {
         const unsigned b = detail::byteAt(t, k);
-        all = all && b < 0x80 && b != '\r' && table[b];
+        all = all && b < 0x80 && table[b];
       }
       if (all) return Match<Output>{i.first(N), i.advanced(N)};
     }
@@ -831,7 +701,7 @@ ZeroOrMoreSeparated<P, S, C> zeroOrMoreSeparated(P p, S separator, C collect = {
 // Characters and texts. Outputs are views into the input (the matched characters).
 
 namespace detail {
-/// Whether the cluster `c` (a whole well-formed character of the input) equals `k`.
+/// Whether the character `c` (one well-formed code point of the input) equals `k`.
 inline bool sameCharacter(std::string_view c, std::string_view k) {
   if (c.size() == 1 && k.size() == 1) return c[0] == k[0];
   return textEquals(c, k);
@@ -848,17 +718,23 @@ inline int asciiEquivalent(std::string_view k) {
   return static_cast<int>(byteAt(composed, 0));
 }
 
-/// The next character, a whole grapheme cluster, when `accepts` takes its text: the path of the
-/// one-character rules for anything but a single byte.
+/// The length of the character at the start of `t`: one code point, 0 when `t` is empty or
+/// starts with ill-formed UTF-8.
+inline std::size_t characterLength(std::string_view t) {
+  if (t.empty()) return 0;
+  return byteAt(t, 0) < 0x80 ? 1 : wellFormedLength(t, 0);
+}
+
+/// The next character when `accepts` takes its text: the path of the one-character rules for
+/// anything but a single byte.
 template <class Accepts>
-inline TELVAR_PARSE_INLINE Result<std::string_view> clusterIf(const Input& i,
-                                                              const Accepts& accepts) {
-  if (i.text.empty()) return std::nullopt;
-  Cluster c = firstCluster(i.text);
-  if (!c.valid) return std::nullopt;
-  std::string_view matched = i.first(c.length);
+inline TELVAR_PARSE_INLINE Result<std::string_view> characterIf(const Input& i,
+                                                                const Accepts& accepts) {
+  const std::size_t length = characterLength(i.text);
+  if (length == 0) return std::nullopt;
+  std::string_view matched = i.first(length);
   if (!accepts(matched)) return std::nullopt;
-  return Match<std::string_view>{matched, i.advanced(c.length)};
+  return Match<std::string_view>{matched, i.advanced(length)};
 }
 }  // namespace detail
 
@@ -877,11 +753,12 @@ struct Character {
 
  private:
   TELVAR_PARSE_NOINLINE Result<Output> slowParse(const Input& i) const {
-    return detail::clusterIf(i, [this](std::string_view c) { return detail::sameCharacter(c, k); });
+    return detail::characterIf(i,
+                               [this](std::string_view c) { return detail::sameCharacter(c, k); });
   }
 };
 
-/// The next character is `k` (one grapheme cluster).
+/// The next character is `k` (one code point).
 inline Character character(std::string_view k) {
   Character p{std::string(k), {}};
   if (const int b = detail::asciiEquivalent(k); b >= 0) p.single[b] = true;
@@ -894,7 +771,7 @@ struct CharacterIn {
   std::vector<std::string> others;  // every character of the set but single ASCII bytes, in order
   bool anyAscii = false;
 
-  /// Whether the character `c` (one whole well-formed cluster) is in the set.
+  /// Whether the character `c` (one well-formed code point) is in the set.
   bool contains(std::string_view c) const {
     if (c.size() == 1 && detail::byteAt(c, 0) < 0x80) return ascii[detail::byteAt(c, 0)];
     for (const auto& k : others) {
@@ -922,7 +799,7 @@ struct CharacterIn {
 
  private:
   TELVAR_PARSE_NOINLINE Result<Output> slowParse(const Input& i) const {
-    return detail::clusterIf(i, [this](std::string_view c) { return contains(c); });
+    return detail::characterIf(i, [this](std::string_view c) { return contains(c); });
   }
 };
 
@@ -930,14 +807,17 @@ namespace detail {
 inline CharacterIn characterSet(std::string_view set, const char* emptyMessage) {
   if (set.empty()) programmingError(emptyMessage);
   CharacterIn p;
-  forEachCluster(set, [&](std::string_view k, bool) {
+  while (!set.empty()) {
+    const std::size_t length = std::max<std::size_t>(characterLength(set), 1);
+    const std::string_view k = set.substr(0, length);
+    set.remove_prefix(length);
     if (k.size() == 1 && byteAt(k, 0) < 0x80) {
       p.ascii[byteAt(k, 0)] = true;
-    } else {
+    } else if (characterLength(k) == k.size()) {
       p.others.emplace_back(k);
       if (const int b = asciiEquivalent(k); b >= 0) p.ascii[b] = true;
     }
-  });
+  }
   for (bool b : p.ascii) p.anyAscii = p.anyAscii || b;
   return p;
 }
@@ -952,9 +832,6 @@ struct CharacterNotIn {
   using Output = std::string_view;
   CharacterIn set;
   AsciiTable outside{};  // one-byte characters outside the set
-  // Whether the set is single ASCII characters only, none with a non-ASCII equivalent: then
-  // every well-formed character but those bytes standing alone is outside the set.
-  bool onlyLoneAscii = false;
   TELVAR_PARSE_INLINE Result<Output> parse(const Input& i) const {
     if (const int b = detail::singleByteCharacter(i.text); b >= 0) {
       if (!outside[b]) return std::nullopt;
@@ -966,7 +843,7 @@ struct CharacterNotIn {
 
  private:
   TELVAR_PARSE_NOINLINE Result<Output> slowParse(const Input& i) const {
-    return detail::clusterIf(i, [this](std::string_view c) { return !set.contains(c); });
+    return detail::characterIf(i, [this](std::string_view c) { return !set.contains(c); });
   }
 };
 
@@ -975,10 +852,6 @@ struct CharacterNotIn {
 inline CharacterNotIn characterNotIn(std::string_view set) {
   CharacterNotIn p{detail::characterSet(set, "characterNotIn: the set of characters is empty"), {}};
   for (std::size_t b = 0; b < p.outside.size(); ++b) p.outside[b] = !p.set.ascii[b];
-  p.onlyLoneAscii = p.set.others.empty();
-  for (char k : kAsciiWithOtherEquivalents) {
-    p.onlyLoneAscii = p.onlyLoneAscii && !p.set.ascii[static_cast<unsigned char>(k)];
-  }
   return p;
 }
 
@@ -986,7 +859,7 @@ template <class F>
 struct CharacterWhere {
   using Output = std::string_view;
   F predicate;
-  Result<Output> parse(const Input& i) const { return detail::clusterIf(i, predicate); }
+  Result<Output> parse(const Input& i) const { return detail::characterIf(i, predicate); }
 };
 
 /// The next character satisfies `predicate` (called with the character's text).
@@ -1001,22 +874,14 @@ struct Literal {
   bool ascii = false;
   TELVAR_PARSE_INLINE Result<Output> parse(const Input& i) const {
     if (ascii) {
-      // Between ASCII characters every position is a boundary (but inside CR LF), so a byte
-      // match is a character match when the next input byte cannot join the last character.
+      // Every ASCII byte is a character of its own, so a byte match is a character match; a
+      // differing ASCII byte is a different character, and only other text may still be
+      // equivalent (the Kelvin sign is "K").
       const std::size_t available = std::min(text.size(), i.text.size());
       std::size_t same = 0;
       while (same < available && i.text[same] == text[same]) ++same;
-      if (same < text.size()) {
-        // A differing ASCII byte starts a different character (the bytes before it are single
-        // characters); other text may still be equivalent.
-        if (same == i.text.size() || detail::byteAt(i.text, same) < 0x80) return std::nullopt;
-        return slowParse(i);
-      }
-      if (i.text.size() == text.size()) return Match<Output>{i.text, i.advanced(text.size())};
-      auto next = static_cast<unsigned char>(i.text[text.size()]);
-      if (next < 0x80 && !(text.back() == '\r' && next == '\n')) {
-        return Match<Output>{i.first(text.size()), i.advanced(text.size())};
-      }
+      if (same == text.size()) return Match<Output>{i.first(same), i.advanced(same)};
+      if (same == i.text.size() || detail::byteAt(i.text, same) < 0x80) return std::nullopt;
     }
     return slowParse(i);
   }
@@ -1026,15 +891,14 @@ struct Literal {
     std::string_view t = text;
     std::size_t consumed = 0;
     while (!t.empty()) {
-      std::string_view rest = i.text.substr(consumed);
-      if (rest.empty()) return std::nullopt;
-      Cluster c = firstCluster(rest);
-      Cluster k = firstCluster(t);
-      if (!c.valid || !detail::sameCharacter(rest.substr(0, c.length), t.substr(0, k.length))) {
+      const std::string_view rest = i.text.substr(consumed);
+      const std::size_t c = detail::characterLength(rest);
+      const std::size_t k = std::max<std::size_t>(detail::characterLength(t), 1);
+      if (c == 0 || !detail::sameCharacter(rest.substr(0, c), t.substr(0, k))) {
         return std::nullopt;
       }
-      consumed += c.length;
-      t.remove_prefix(k.length);
+      consumed += c;
+      t.remove_prefix(k);
     }
     return Match<Output>{i.text.substr(0, consumed), i.advanced(consumed)};
   }
@@ -1043,95 +907,6 @@ struct Literal {
 /// The input starts with the characters of `text`.
 inline Literal literal(std::string_view text) {
   return {std::string(text), isAscii(text) && !text.empty()};
-}
-
-template <Rule P>
-struct Matched {
-  using Output = std::string_view;
-  P p;
-  Result<Output> parse(const Input& i) const {
-    if constexpr (requires { p.skipped(i); }) {
-      const Input rest = p.skipped(i);
-      return Match<Output>{i.first(i.text.size() - rest.text.size()), rest};
-    } else {
-      auto r = p.parse(i);
-      if (!r) return std::nullopt;
-      return Match<Output>{i.first(i.text.size() - r->rest.text.size()), r->rest};
-    }
-  }
-};
-
-/// The input that p consumed (a view into the input), in place of p's output.
-template <Rule P>
-Matched<P> matched(P p) {
-  return {std::move(p)};
-}
-
-// ---------------------------------------------------------------------------------------------
-// Delimited text
-
-struct TextUntil {
-  using Output = std::string_view;
-  AsciiTable stops{};
-  // The first two stops; 0x80 in a place no stop fills, harmless as every byte above 0x7F stops
-  // the bulk scan anyway.
-  unsigned char stopBytes[2] = {0x80, 0x80};
-  int stopCount = 0;
-
-  TELVAR_PARSE_INLINE Result<Output> parse(const Input& i) const {
-    const std::string_view t = i.text;
-    const std::size_t n = t.size();
-    std::size_t pos = 0;
-    for (;;) {
-      pos = plainAsciiFrom(t, pos);
-      if (pos >= n) break;
-      const unsigned b = detail::byteAt(t, pos);
-      if (b < 0x80) {
-        // A stop begins a character whatever precedes it; only standing alone does it end
-        // the run (with a combining mark after it, it is another character).
-        const Cluster c = firstCluster(t.substr(pos));
-        if (c.length == 1 || !c.valid) break;
-        pos += c.length;
-        continue;
-      }
-      // Well-formed text splits into whole characters; a stop byte never hides inside one of
-      // its multi-byte sequences, all of whose bytes are above 0x7F.
-      const std::size_t length = detail::wellFormedLength(t, pos);
-      if (length == 0) break;
-      pos += length;
-    }
-    if (pos == 0) return std::nullopt;
-    return Match<Output>{i.first(pos), i.advanced(pos)};
-  }
-
- private:
-  // The first byte from `pos` on that is a stop or above 0x7F, or the end. Most text in strings
-  // is plain ASCII, so with two stops or fewer this goes many bytes at a time: the one-thread
-  // parse of string-heavy samples spends most of its time here.
-  [[nodiscard]] std::size_t plainAsciiFrom(std::string_view t, std::size_t pos) const {
-    if (stopCount <= 2) return detail::firstOf(t, pos, stopBytes[0], stopBytes[1], true);
-    const std::size_t n = t.size();
-    while (pos < n && detail::byteAt(t, pos) < 0x80 && !stops[detail::byteAt(t, pos)]) ++pos;
-    return pos;
-  }
-};
-
-/// A run of well-formed text (at least one character) up to the first of the ASCII characters
-/// of `stops` that stands alone, or up to ill-formed text. Each stop character begins a
-/// character of its own, whatever precedes it: a mark that would be prepended to it (U+0600,
-/// U+06DD) ends the character before it instead, so it can never hide a stop. Followed by a
-/// combining mark, a stop character is a different character and part of the run.
-inline TextUntil textUntil(std::string_view stops) {
-  TextUntil p;
-  for (char c : stops) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80) detail::programmingError("textUntil: not ASCII");
-    if (p.stops[b]) continue;
-    p.stops[b] = true;
-    if (p.stopCount < 2) p.stopBytes[p.stopCount] = static_cast<unsigned char>(b);
-    ++p.stopCount;
-  }
-  return p;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,46 @@
+#pragma once
+
+// The fold of an array's elements read in pieces at once: each worker merges the elements it
+// read into one value where that gives what merging them one by one gives, so that the calling
+// thread merges one value per piece.
+
+#include <cstddef>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "telvar/value/merge.h"
+#include "telvar/value/value.h"
+
+namespace telvar::detail {
+
+// An array's elements merged as they arrive: the array comes out as its one merged element, or
+// empty. The elements of a piece are left to their worker to let go.
+struct MergeElements {
+  using Output = Value;
+  struct State {
+    Value merged;
+    bool any = false;
+  };
+  // Fewer elements are not folded: wide records come one or two to a worker at a time and share
+  // few keys, so that their fold would cost the worker without sparing the calling thread.
+  static constexpr std::size_t kFoldFrom = 4;
+
+  State start() const { return {}; }
+  void add(State& s, Value&& element) const {
+    s.merged = s.any ? mergedInto(std::move(s.merged), element) : std::move(element);
+    s.any = true;
+  }
+  // Where `elements` were read (on a worker, unless the calling thread came to them first): their
+  // fold goes after them, or `empty` where it cannot stand for them.
+  void prepareOnWorker(std::vector<Value>& elements) const;
+  // Pieces come after the first element: their fold is merged where it gives the same as their
+  // elements, else the elements are merged from where they lie. `read` bytes of `text` are read
+  // once this piece is: the array's bytes once its end is known, else the rest of the document's.
+  void addPiece(State& s, std::vector<Value>& piece, std::size_t read, std::size_t text) const;
+  Output finish(State&& s) const {
+    return Value::arrayMoving(s.any ? std::span<Value>(&s.merged, 1) : std::span<Value>());
+  }
+};
+
+}  // namespace telvar::detail
