@@ -11,7 +11,7 @@
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 namespace {
 
 using K = PropertyType::Kind;
@@ -652,4 +652,4 @@ std::string dartToJSON(const Property& property, std::int64_t level, const Inden
   });
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

@@ -13,7 +13,7 @@
 #include "telvar/naming/words.h"
 #include "telvar/unicode/text.h"
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 namespace {
 
 constexpr std::array<std::string_view, 25> kGoKeywords{
@@ -179,4 +179,4 @@ std::string goTag(std::string_view key, bool omitEmpty) {
   return quoted(tag, kGoLiteral);
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -12,17 +12,17 @@ bool writeNamedDeclaration(generate::CodePrinter& printer, const Code& code, con
                            const Indentation& indentation, const generate::TypeNames& types) {
   switch (code.kind()) {
     case Code::Kind::object:
-      generate::writeGoStruct(printer, code.objectValue(), meta, &types);
+      generate::go::writeGoStruct(printer, code.objectValue(), meta, &types);
       return true;
     case Code::Kind::propertyType: {
       const PropertyType* t = code.propertyTypeValue().innermost(Wrappers::listsAndNullables);
       if (!t || !t->is(PropertyType::Kind::object)) return false;
-      generate::writeGoStruct(printer, t->objectValue(), meta, &types);
+      generate::go::writeGoStruct(printer, t->objectValue(), meta, &types);
       return true;
     }
     case Code::Kind::property:
       printer.block(
-          generate::goField(code.propertyValue(), meta, indentation, printer.level(), &types));
+          generate::go::goField(code.propertyValue(), meta, indentation, printer.level(), &types));
       return true;
     case Code::Kind::dictionary:
       break;
@@ -34,16 +34,16 @@ bool writeNamedDeclaration(generate::CodePrinter& printer, const Code& code, con
 // "type" line itself takes no indent; the root's fields stand one level below the document's.
 bool writeInlineDeclaration(generate::CodePrinter& printer, const Code& code, const GoMeta& meta,
                             const Model& model) {
-  printer.add("type ", generate::goInlineRootName(meta, model.modelName()), ' ');
+  printer.add("type ", generate::go::goInlineRootName(meta, model.modelName()), ' ');
   switch (code.kind()) {
     case Code::Kind::object:
-      generate::writeGoInlineStruct(printer, code.objectValue(), meta);
+      generate::go::writeGoInlineStruct(printer, code.objectValue(), meta);
       break;
     case Code::Kind::property:
-      generate::writeGoInlineFieldType(printer, code.propertyValue(), meta);
+      generate::go::writeGoInlineFieldType(printer, code.propertyValue(), meta);
       break;
     case Code::Kind::propertyType:
-      generate::writeGoInlineBaseType(printer, code.propertyTypeValue(), meta);
+      generate::go::writeGoInlineBaseType(printer, code.propertyTypeValue(), meta);
       break;
     case Code::Kind::dictionary:
       break;
@@ -87,7 +87,7 @@ std::optional<std::string> goOutput(const Model& model, SampleText sample, const
   const Code rootCode(root);
   generate::TypeNames types;
   if (meta.structureStyle() != GoMeta::StructureStyle::inline_) {
-    types = generate::goTypeNames(rootCode, meta);
+    types = generate::go::goTypeNames(rootCode, meta);
   }
   const generate::Write write = [&](generate::CodePrinter& printer, const Code& code) {
     return writeNamedDeclaration(printer, code, meta, indentation, types);

@@ -8,7 +8,7 @@
 #include "telvar/generate/literals.h"
 #include "telvar/unicode/text.h"
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 namespace {
 
 using Kind = PropertyType::Kind;
@@ -313,4 +313,4 @@ std::string goInlineBaseType(const PropertyType& type, const GoMeta& meta,
   return inlineText(inlineBase(type), meta, indentation, level);
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -7,7 +7,7 @@
 
 #include "telvar/generate/code_printer.h"
 
-namespace telvar::generate {
+namespace telvar::generate::proto {
 namespace {
 
 using Kind = PropertyType::Kind;
@@ -225,4 +225,4 @@ bool writeProtoCode(CodePrinter& printer, const Code& code, const ProtoMeta& met
   return true;
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::proto

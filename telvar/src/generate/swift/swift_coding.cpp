@@ -5,8 +5,8 @@
 
 #include "telvar/generate/code_printer.h"
 #include "telvar/generate/literals.h"
-#include "telvar/generate/swift/swift_renderer.h"
-#include "telvar/generate/swift/swift_text.h"
+#include "telvar/generate/swift/swift_names.h"
+#include "telvar/generate/swift/swift_renderers.h"
 #include "telvar/naming/names.h"
 #include "telvar/unicode/text.h"
 

@@ -3,7 +3,7 @@
 #include "telvar/generate/code_printer.h"
 #include "telvar/generate/generate.h"
 #include "telvar/generate/road.h"
-#include "telvar/generate/swift/swift_renderer.h"
+#include "telvar/generate/swift/swift_renderers.h"
 
 namespace telvar {
 namespace {

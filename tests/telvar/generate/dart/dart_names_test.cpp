@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 namespace {
 
 Names path(std::string key) { return {"Unknown", std::move(key)}; }
@@ -98,4 +98,4 @@ TEST(DartTypeName, UsesAMapHitVerbatim) {
 }
 
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

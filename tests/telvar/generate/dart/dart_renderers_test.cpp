@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 namespace {
 
 using PT = PropertyType;
@@ -158,4 +158,4 @@ TEST(DartClass, KeepsEachMembersKeyAndTypeWithItsNameWhenSorted) {
 }
 
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

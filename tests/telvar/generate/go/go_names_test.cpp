@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 namespace {
 
 Property intProperty(std::string key) {
@@ -130,4 +130,4 @@ TEST(GoTag, ValueIsAGoStringInsideARawStringUnlessTheTagHoldsABackquote) {
 }
 
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -11,7 +11,7 @@
 #include "telvar/generate/generate.h"
 #include "telvar/parse/json_grammar.h"
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 namespace {
 
 using PT = PropertyType;
@@ -160,4 +160,4 @@ TEST(GoInline, ContinuesTheDeclaringLineAtThePrintersLevel) {
 }
 
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

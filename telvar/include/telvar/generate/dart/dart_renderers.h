@@ -16,7 +16,7 @@
 #include "telvar/options/dart_meta.h"
 #include "telvar/value/indentation.h"
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 
 /// The text of one inferred `Code` at the document's indentation: an object's class, a
 /// property's field declaration, the class a property type carries (through lists and nullable
@@ -76,4 +76,4 @@ void dartCopyWithArgument(const Property& property, const DartMeta& meta, const 
                                      const Indentation& indentation, const DartMeta& meta,
                                      const TypeNames* types = nullptr);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

@@ -9,7 +9,7 @@
 #include "telvar/options/go_meta.h"
 #include "telvar/value/value.h"
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 
 // The names and tags that the Go output writes. Names formed from JSON keys are made into Go
 // identifiers; names the user typed into a name map are written verbatim (a type map may name
@@ -65,4 +65,4 @@ namespace telvar::generate {
   return omitEmpty ? ",omitempty" : key == "-" ? "," : "";
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

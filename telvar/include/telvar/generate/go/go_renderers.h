@@ -10,7 +10,7 @@
 #include "telvar/options/go_meta.h"
 #include "telvar/value/indentation.h"
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 
 // The Go texts of the code model: type texts, field lines with their json tags, named struct
 // declarations and the inline style's anonymous structs. A declaration rendered at level L puts
@@ -67,4 +67,4 @@ void writeGoInlineStruct(CodePrinter& printer, const Object& object, const GoMet
 void writeGoInlineFieldType(CodePrinter& printer, const Property& property, const GoMeta& meta);
 void writeGoInlineBaseType(CodePrinter& printer, const PropertyType& type, const GoMeta& meta);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -11,7 +11,7 @@
 #include "telvar/options/proto_meta.h"
 #include "telvar/value/value.h"
 
-namespace telvar::generate {
+namespace telvar::generate::proto {
 
 // The names a proto file declares, decided as data before anything is printed. protoc accepts
 // only identifiers of the form [A-Za-z_][A-Za-z0-9_]*, rejects two fields of a message whose
@@ -103,4 +103,4 @@ ProtoFieldNames protoFieldNames(std::vector<Property>&&, const std::vector<std::
 /// range 19000...19999, which protoc keeps for itself, is skipped (position 18999 gets 20000).
 [[nodiscard]] std::uint64_t protoFieldNumber(std::size_t position);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::proto

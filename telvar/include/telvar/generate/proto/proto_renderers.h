@@ -10,7 +10,7 @@
 #include "telvar/options/proto_meta.h"
 #include "telvar/value/indentation.h"
 
-namespace telvar::generate {
+namespace telvar::generate::proto {
 
 // The Protocol Buffers texts of the code model: type texts, field lines and messages. A message
 // rendered at level L puts its "message" line and closing brace after L indentation units and
@@ -49,4 +49,4 @@ namespace telvar::generate {
 bool writeProtoCode(CodePrinter& printer, const Code& code, const ProtoMeta& meta,
                     const TypeNames* types);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::proto

@@ -1,4 +1,4 @@
-#include "telvar/generate/swift/swift_renderer.h"
+#include "telvar/generate/swift/swift_renderers.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include "naming/characters.h"
 #include "telvar/generate/literals.h"
 #include "telvar/generate/road.h"
-#include "telvar/generate/swift/swift_text.h"
+#include "telvar/generate/swift/swift_names.h"
 #include "telvar/naming/names.h"
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
