@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "telvar/parse/parser.h"
+#include "generate/programming_error.h"
 #include "telvar/threads/chunks.h"
 
 namespace telvar::generate {
@@ -92,8 +92,7 @@ void CodePrinter::takeWritten(std::string_view text) {
 }
 
 void CodePrinter::markBeforeDrain() {
-  parse::detail::programmingError(
-      "CodePrinter: a mark was used after the text it marks was drained");
+  detail::programmingError("CodePrinter: a mark was used after the text it marks was drained");
 }
 
 }  // namespace telvar::generate

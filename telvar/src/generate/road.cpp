@@ -7,9 +7,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "generate/programming_error.h"
 #include "telvar/generate/code_printer.h"
 #include "telvar/parse/json_grammar.h"
-#include "telvar/parse/parser.h"
 #include "telvar/refine/rewrites.h"
 #include "telvar/threads/chunks.h"
 #include "telvar/value/walks.h"
@@ -317,7 +317,7 @@ TypeKind inferredKind(Value::Kind kind) {
 // What `Code(value)` infers, given the type inferred for `value`.
 Code codeOf(const Value& value, const PropertyType& type) {
   if (inferredKind(value.kind()) != type.kind()) {
-    parse::detail::programmingError("nestedCodes: a nested value was paired with another's type");
+    detail::programmingError("nestedCodes: a nested value was paired with another's type");
   }
   if (type.is(TypeKind::object)) return Code::object(type.sharedObject());
   if (type.is(TypeKind::dictionary)) {
@@ -338,7 +338,7 @@ std::vector<Code> nestedCodes(const Value& root, const Code& rootCode, Order ord
   // same order; if they ever part, one of them is wrong, and pairing a value with another's type
   // would write wrong declarations.
   if (types.size() != values.size()) {
-    parse::detail::programmingError("nestedCodes: the value and code walks list different values");
+    detail::programmingError("nestedCodes: the value and code walks list different values");
   }
   for (std::size_t i = 0; i < values.size(); ++i) codes.push_back(codeOf(values[i], *types[i]));
   return codes;

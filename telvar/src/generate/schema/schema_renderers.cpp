@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "generate/programming_error.h"
 #include "telvar/generate/code_printer.h"
 #include "telvar/generate/literals.h"
-#include "telvar/parse/parser.h"
 #include "telvar/unicode/text.h"
 
 namespace telvar::generate::schema {
@@ -304,8 +304,7 @@ std::optional<std::string_view> typeName(const PropertyType& type) {
     case PropertyType::Kind::array:
       return "array";
     case PropertyType::Kind::enum_:
-      telvar::parse::detail::programmingError(
-          "an enumeration cannot reach the JSON Schema renderer");
+      detail::programmingError("an enumeration cannot reach the JSON Schema renderer");
     case PropertyType::Kind::optional:
       break;  // looked through above
   }
