@@ -604,35 +604,20 @@ std::string dartBaseType(const PropertyType& type, const DartMeta& meta, const T
   return out;
 }
 
-std::vector<std::string> dartConstructorParameters(const std::vector<Property>& properties,
-                                                   const std::string& prefix, const DartMeta& meta,
-                                                   const TypeNames* types) {
-  std::vector<std::string> lines;
-  lines.reserve(properties.size());
-  for (const Property& property : properties) {
-    lines.push_back(memberLine(prefix, [&](CodePrinter& p) {
-      std::string name, spare;
-      writeConstructorParameter(p, memberOf(property, meta, types, name, spare));
-    }));
-  }
-  return lines;
-}
-
-void dartCopyWithParameter(const Property& property, const DartMeta& meta,
-                           const std::string& prefix, std::vector<std::string>& lines,
-                           const TypeNames* types) {
-  lines.push_back(memberLine(prefix, [&](CodePrinter& p) {
+std::string dartCopyWithParameter(const Property& property, const DartMeta& meta,
+                                  const std::string& prefix, const TypeNames* types) {
+  return memberLine(prefix, [&](CodePrinter& p) {
     std::string name, spare;
     writeCopyWithParameter(p, memberOf(property, meta, types, name, spare));
-  }));
+  });
 }
 
-void dartCopyWithArgument(const Property& property, const DartMeta& meta, const std::string& prefix,
-                          std::vector<std::string>& lines, const TypeNames* types) {
-  lines.push_back(memberLine(prefix, [&](CodePrinter& p) {
+std::string dartCopyWithArgument(const Property& property, const DartMeta& meta,
+                                 const std::string& prefix, const TypeNames* types) {
+  return memberLine(prefix, [&](CodePrinter& p) {
     std::string name, spare;
     writeCopyWithArgument(p, memberOf(property, meta, types, name, spare));
-  }));
+  });
 }
 
 std::string dartFromJSON(const Property& property, std::int64_t level,
