@@ -308,9 +308,4 @@ std::string goInlineFieldType(const Property& property, const GoMeta& meta,
   return inlineText(inlineFieldText(property, meta), meta, indentation, level);
 }
 
-std::string goInlineBaseType(const PropertyType& type, const GoMeta& meta,
-                             const Indentation& indentation, std::int64_t level) {
-  return inlineText(inlineBase(type), meta, indentation, level);
-}
-
 }  // namespace telvar::generate::go

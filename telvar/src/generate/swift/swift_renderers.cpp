@@ -455,11 +455,6 @@ void SwiftRenderer::addStringLiteral(CodePrinter& p, std::string_view text) cons
 
 // ---- Declarations -------------------------------------------------------------------------------
 
-std::string SwiftRenderer::propertyDeclaration(const Property& property, std::int64_t level) const {
-  const std::string name = propertyName(property.names);
-  return printed(level, [&](CodePrinter& p) { writeProperty(p, memberOf(property, name)); });
-}
-
 void SwiftRenderer::writeProperty(CodePrinter& p, const Member& member) const {
   // The macro names the key whenever the written name, backquotes and all, differs from it.
   if (m_macros &&

@@ -56,15 +56,13 @@ void writeGoStruct(CodePrinter& printer, const Object& object, const GoMeta& met
 [[nodiscard]] std::string goInlineFieldType(const Property& property, const GoMeta& meta,
                                             const Indentation& indentation, std::int64_t level);
 
-/// The inline style's base type text: the innermost type inside every list and nullable wrapper
-/// ("interface{}" for a null of nothing, an anonymous struct for an object); no type-name maps.
-[[nodiscard]] std::string goInlineBaseType(const PropertyType& type, const GoMeta& meta,
-                                           const Indentation& indentation, std::int64_t level);
-
-/// Write `goInlineStruct`, `goInlineFieldType` and `goInlineBaseType` after what the printer's
-/// current line holds, at the printer's level (the text that declares the type goes first).
+/// Write `goInlineStruct` and `goInlineFieldType` after what the printer's current line holds, at
+/// the printer's level (the text that declares the type goes first).
 void writeGoInlineStruct(CodePrinter& printer, const Object& object, const GoMeta& meta);
 void writeGoInlineFieldType(CodePrinter& printer, const Property& property, const GoMeta& meta);
+/// The inline style's base type after what the printer's current line holds: the innermost type
+/// inside every list and nullable wrapper ("interface{}" for a null of nothing, an anonymous
+/// struct for an object); no type-name maps.
 void writeGoInlineBaseType(CodePrinter& printer, const PropertyType& type, const GoMeta& meta);
 
 }  // namespace telvar::generate::go

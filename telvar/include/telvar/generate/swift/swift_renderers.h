@@ -95,9 +95,6 @@ class SwiftRenderer {
 
   // ---- Declarations -----------------------------------------------------------------------------
 
-  /// One property's line ("let name: Type"), with its "@SorbelKey" line in front when the macros
-  /// need one.
-  [[nodiscard]] std::string propertyDeclaration(const Property& property, std::int64_t level) const;
   /// An object type's whole declaration: nested declarations (in the `nested` style), the
   /// identifiable `id`, the properties, the coding keys or JSON initializer, and the memberwise
   /// initializer.
