@@ -37,6 +37,8 @@ void CodePrinter::setLevel(std::int64_t level) {
   }
 }
 
+void CodePrinter::grow() { m_out.reserve(8 * m_out.capacity()); }
+
 void CodePrinter::drain() {
   (*m_drain)(m_out);
   m_out.clear();  // the room stays for what comes next
@@ -87,6 +89,9 @@ void CodePrinter::takeWritten(std::string_view text) {
     (*m_drain)(text);
     ++m_drains;
     return;
+  }
+  if (m_out.size() + text.size() > m_out.capacity() && m_out.capacity() >= kLargeText) {
+    m_out.reserve(std::max(m_out.size() + text.size(), 8 * m_out.capacity()));
   }
   m_out.append(text);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+// The names and tags that the Go output writes. Names formed from JSON keys are made into Go
+// identifiers; names the user typed into a name map are written verbatim (a type map may name
+// "time.Time" on purpose).
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +14,6 @@
 #include "telvar/value/value.h"
 
 namespace telvar::generate::go {
-
-// The names and tags that the Go output writes. Names formed from JSON keys are made into Go
-// identifiers; names the user typed into a name map are written verbatim (a type map may name
-// "time.Time" on purpose).
 
 /// Whether `word` is one of Go's 25 keywords ("type", "func", ...).
 [[nodiscard]] bool isGoKeyword(std::string_view word);

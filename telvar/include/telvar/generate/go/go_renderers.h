@@ -1,5 +1,11 @@
 #pragma once
 
+// The Go texts of the code model: type texts, field lines with their json tags, named struct
+// declarations and the inline style's anonymous structs. A declaration rendered at level L puts
+// its "type" line and closing brace after L indentation units and its fields one unit deeper.
+// The inline style's anonymous structs recurse once per level of the sample, which the grammar
+// caps at 512; nothing recurses over the depth of a type.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,12 +17,6 @@
 #include "telvar/value/indentation.h"
 
 namespace telvar::generate::go {
-
-// The Go texts of the code model: type texts, field lines with their json tags, named struct
-// declarations and the inline style's anonymous structs. A declaration rendered at level L puts
-// its "type" line and closing brace after L indentation units and its fields one unit deeper.
-// The inline style's anonymous structs recurse once per level of the sample, which the grammar
-// caps at 512; nothing recurses over the depth of a type.
 
 /// The type text of a property type in the named styles: "bool", "int", "float64", "string",
 /// "URL", "Date", "interface{}" (also for a type of which nothing is known), the type name of an

@@ -1,5 +1,11 @@
 #pragma once
 
+// The names a proto file declares, decided as data before anything is printed. protoc accepts
+// only identifiers of the form [A-Za-z_][A-Za-z0-9_]*, rejects two fields of a message whose
+// names are equal once lower-cased and stripped of underscores (their JSON names would clash in
+// proto3), and rejects a field named like a message declared in the same scope. Keys are
+// reduced to such identifiers and keep their JSON spelling through `json_name`.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,12 +18,6 @@
 #include "telvar/value/value.h"
 
 namespace telvar::generate::proto {
-
-// The names a proto file declares, decided as data before anything is printed. protoc accepts
-// only identifiers of the form [A-Za-z_][A-Za-z0-9_]*, rejects two fields of a message whose
-// names are equal once lower-cased and stripped of underscores (their JSON names would clash in
-// proto3), and rejects a field named like a message declared in the same scope. Keys are
-// reduced to such identifiers and keep their JSON spelling through `json_name`.
 
 /// `text` as a proto identifier: every character other than an ASCII letter, digit or "_" (a
 /// Unicode scalar, after canonical composition) becomes "_"; the empty text becomes "_"; a

@@ -1,5 +1,9 @@
 #pragma once
 
+// The Protocol Buffers texts of the code model: type texts, field lines and messages. A message
+// rendered at level L puts its "message" line and closing brace after L indentation units and
+// its body one unit deeper. None of them recurses over the depth of a type or of nested objects.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,10 +15,6 @@
 #include "telvar/value/indentation.h"
 
 namespace telvar::generate::proto {
-
-// The Protocol Buffers texts of the code model: type texts, field lines and messages. A message
-// rendered at level L puts its "message" line and closing brace after L indentation units and
-// its body one unit deeper. None of them recurses over the depth of a type or of nested objects.
 
 /// The type text of a property type: "bool", "int64", "double", "string", "URL", "Value" (also
 /// for a null of nothing), "Date", the message name of an object; lists and nullable types give

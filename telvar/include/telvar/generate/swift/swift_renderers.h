@@ -1,5 +1,10 @@
 #pragma once
 
+// The renderers of the Swift output: Codable structs (or the Sorbel model's) with their coding
+// keys, JSON initializer and memberwise initializer, and raw-value enumerations. The renderer
+// holds the options and the names it has made; its coding-key and initializer writers live in
+// swift_coding.cpp.
+
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -198,8 +203,6 @@ class SwiftRenderer {
   void writeEnum(CodePrinter& p, const Enum& enumeration) const;
   [[nodiscard]] bool writeTypeDeclaration(CodePrinter& p, const PropertyType& type) const;
   void writeNestedDeclarations(CodePrinter& p, const Members& members) const;
-  // Makes room in the printer's text for the lines that `members` write.
-  void reserveMembers(CodePrinter& p, const Members& members) const;
   void writeProperty(CodePrinter& p, const Member& member) const;
   void writeCodingKeys(CodePrinter& p, const Members& members) const;
   void writeDecodeLine(CodePrinter& p, const Member& member) const;
