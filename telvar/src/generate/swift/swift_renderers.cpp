@@ -448,9 +448,7 @@ void SwiftRenderer::addStringLiteral(CodePrinter& p, std::string_view text) cons
     p.add('"', text, '"');
     return;
   }
-  std::string escaped;  // its own: members are written on several threads
-  appendEscaped(escaped, text, kSwiftLiteral);
-  p.add('"', escaped, '"');
+  p.add('"', escaped(text, kSwiftLiteral), '"');
 }
 
 // ---- Declarations -------------------------------------------------------------------------------

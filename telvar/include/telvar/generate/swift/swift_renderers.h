@@ -222,7 +222,6 @@ class SwiftRenderer {
   void addType(CodePrinter& p, const Property& property) const;
   void addBaseType(CodePrinter& p, const PropertyType& type, std::string_view enumName) const;
   void addStringLiteral(CodePrinter& p, std::string_view text) const;
-  void appendJsonAccessor(std::string& out, std::string_view key) const;
 
   SwiftMeta m_meta;
   Indentation m_indentation;
