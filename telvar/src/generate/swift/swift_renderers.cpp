@@ -102,13 +102,17 @@ SwiftRenderer::SwiftRenderer(SwiftMeta meta, Indentation indentation)
     const std::size_t first = firstCluster(form).length;
     return naming_detail::upperCased(std::string_view(form).substr(0, first)) + form.substr(first);
   };
-  if (m_meta._acronyms) {
-    for (const Acronym& acronym : *m_meta._acronyms) {
-      m_acronymForms.push_back(capitalised(acronym.name()));
-    }
-  } else {
-    m_acronymForms = {"Id", "Url"};
+  for (const Acronym& acronym : m_meta.acronyms()) {
+    m_acronymForms.push_back(capitalised(acronym.name()));
   }
+  // The Sorbel model's types keep their formed names; `snakeToCamel` names every property by
+  // rule.
+  if (m_protocol != ProtocolType::sorbelModel) m_typeNameMaps = m_meta.typeNameMaps();
+  if (m_meta.propertyNamingStyle() != SwiftMeta::PropertyNamingStyle::snakeToCamel) {
+    m_propertyNameMaps = m_meta.propertyNameMaps();
+  }
+  m_propertyEnumMaps = m_meta.propertyEnumMaps();
+  m_identifiableTypes = m_meta.identifiableTypes();
 }
 
 // ---- Names --------------------------------------------------------------------------------------
@@ -118,9 +122,7 @@ std::string SwiftRenderer::unmappedTypeName(KeyPath path) const {
 }
 
 std::string SwiftRenderer::formedTypeName(const Names& path) const {
-  if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*m_meta._typeNameMaps, path)) return std::move(*mapped);
-  }
+  if (auto mapped = nameForPath(m_typeNameMaps, path)) return std::move(*mapped);
   return unmappedTypeName(path);
 }
 
@@ -135,8 +137,7 @@ TypeNames SwiftRenderer::typeNames(const Code& root) const {
   TypeNames::Language language;
   language.formed = [this](const Names& path) { return formedTypeName(path); };
   language.isUsersOwn = [this](const Names& path) {
-    return m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps &&
-           nameForPath(*m_meta._typeNameMaps, path).has_value();
+    return nameForPath(m_typeNameMaps, path).has_value();
   };
   language.nested = m_structureStyle == SwiftMeta::StructureStyle::nested ||
                     m_structureStyle == SwiftMeta::StructureStyle::nestedInExtension;
@@ -192,11 +193,8 @@ std::shared_ptr<const NameList> SwiftRenderer::memberNames(
 }
 
 std::string SwiftRenderer::propertyName(KeyPath path) const {
-  if (m_meta._propertyNameMaps &&
-      m_meta.propertyNamingStyle() != SwiftMeta::PropertyNamingStyle::snakeToCamel) {
-    // A name the user chose is written as chosen.
-    if (auto mapped = nameForPath(*m_meta._propertyNameMaps, path)) return std::move(*mapped);
-  }
+  // A name the user chose is written as chosen.
+  if (auto mapped = nameForPath(m_propertyNameMaps, path)) return std::move(*mapped);
   return formedPropertyName(m_meta, path);
 }
 
@@ -392,37 +390,35 @@ std::string SwiftRenderer::type(const Property& property) const {
 }
 
 void SwiftRenderer::addType(CodePrinter& p, const Property& property) const {
-  if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*m_meta._typeNameMaps, property.names)) {
-      // A type-name map's name placed in the shape of the property's type: one list, map or
-      // nullable layer is kept around it.
-      const PropertyType& type = property.type;
-      switch (type.kind()) {
-        case PropertyType::Kind::dictionary:
-          p.add("[String: ", *mapped, ']');
-          return;
-        case PropertyType::Kind::array:
-          p.add('[', *mapped, type.arrayValue().is(PropertyType::Kind::optional) ? "?]" : "]");
-          return;
-        case PropertyType::Kind::optional: {
-          const PropertyType* wrapped = type.optionalValue();
-          if (wrapped && isListType(*wrapped)) {
-            p.add('[', *mapped, "]?");
-          } else {
-            p.add(*mapped, '?');
-          }
-          return;
+  if (auto mapped = nameForPath(m_typeNameMaps, property.names)) {
+    // A type-name map's name placed in the shape of the property's type: one list, map or
+    // nullable layer is kept around it.
+    const PropertyType& type = property.type;
+    switch (type.kind()) {
+      case PropertyType::Kind::dictionary:
+        p.add("[String: ", *mapped, ']');
+        return;
+      case PropertyType::Kind::array:
+        p.add('[', *mapped, type.arrayValue().is(PropertyType::Kind::optional) ? "?]" : "]");
+        return;
+      case PropertyType::Kind::optional: {
+        const PropertyType* wrapped = type.optionalValue();
+        if (wrapped && isListType(*wrapped)) {
+          p.add('[', *mapped, "]?");
+        } else {
+          p.add(*mapped, '?');
         }
-        case PropertyType::Kind::primitive:
-        case PropertyType::Kind::object:
-        case PropertyType::Kind::enum_:
-          break;
+        return;
       }
-      p.add(*mapped);
-      return;
+      case PropertyType::Kind::primitive:
+      case PropertyType::Kind::object:
+      case PropertyType::Kind::enum_:
+        break;
     }
+    p.add(*mapped);
+    return;
   }
-  if (m_meta._propertyEnumMaps && recordForPath(*m_meta._propertyEnumMaps, property.names)) {
+  if (recordForPath(m_propertyEnumMaps, property.names)) {
     // An enum map names the enumeration it made; a member it did not turn into one keeps its
     // own type.
     const PropertyType* held = heldType(property.type);
@@ -476,9 +472,7 @@ std::string SwiftRenderer::objectDeclaration(const Object& object, std::int64_t 
 
 void SwiftRenderer::writeObject(CodePrinter& p, const Object& object) const {
   const Members sorted = members(object.properties);
-  const std::optional<std::string> identifiableKey =
-      m_meta._identifiableTypes ? keyForPath(*m_meta._identifiableTypes, object.names)
-                                : std::nullopt;
+  const std::optional<std::string> identifiableKey = keyForPath(m_identifiableTypes, object.names);
 
   if (m_macros) p.line("@SorbelInit");
   p.line(description(m_meta.modelAccessLevel()), description(m_meta.modelType()), ' ');

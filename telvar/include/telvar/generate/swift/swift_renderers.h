@@ -230,6 +230,13 @@ class SwiftRenderer {
   bool m_macros;                            // `sorbelModel` with its macros on
   std::vector<std::string> m_acronymForms;  // "Id", "Url": the JSON accessor's subscript test
   std::string m_propertyLead;               // "let ", what every property line begins with
+  // The options' look-up lists, read once: an accessor gives a fresh copy at each read. No
+  // type-name maps apply under the Sorbel model's protocol, no property-name maps to
+  // `snakeToCamel`.
+  std::vector<TypeNameMap> m_typeNameMaps;
+  std::vector<PropertyNameMap> m_propertyNameMaps;
+  std::vector<SwiftMeta::PropertyEnumMap> m_propertyEnumMaps;
+  std::vector<SwiftMeta::IdentifiableType> m_identifiableTypes;
   const TypeNames* m_types = nullptr;
   // The member names of each type named so far, by the type's key path.
   struct PathHash {
