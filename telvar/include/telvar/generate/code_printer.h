@@ -20,12 +20,6 @@
 
 namespace telvar::generate {
 
-/// Appends the indentation of `level` (`unit` repeated `level` times; none below 1) to `out`.
-/// Only the document's own level is clamped (by the caller, through
-/// `Indentation::effectiveLevel`); nesting below it is never cut, so the 105th nested object
-/// stands one step further in than the 104th.
-void appendIndentation(std::string& out, std::string_view unit, std::int64_t level);
-
 /// Writes code into a text it is given, after what the text already holds. Lines are separated
 /// by line feeds, with none after the last, the way a declaration is handed on; an empty line
 /// carries no indentation.
