@@ -135,10 +135,6 @@ void Box::paintEvent(QPaintEvent* /*event*/) {
   painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
-BlockStack::BlockStack(QWidget* parent) : QWidget(parent) {
-  m_stack = makeStack(this, kDefaultSpacing);
-}
-
 BoundLineEdit::BoundLineEdit(const QString& placeholder, TextFieldKind kind, QWidget* parent)
     : QLineEdit(parent) {
   setPlaceholderText(placeholder);

@@ -76,17 +76,6 @@ class Box : public QFrame {
   QVBoxLayout* m_stack;
 };
 
-/// A block's own stack: the parts of one block, with default spacing.
-class BlockStack : public QWidget {
-  Q_OBJECT
- public:
-  explicit BlockStack(QWidget* parent = nullptr);
-  void add(QWidget* part) { m_stack->addWidget(part); }
-
- private:
-  QVBoxLayout* m_stack;
-};
-
 /// A one-line text field bound to a text. It writes on every user edit, the empty text included.
 ///
 /// It keeps no undo history: the document's history is the only one, so the undo keys pass to

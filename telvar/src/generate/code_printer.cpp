@@ -2,29 +2,28 @@
 
 #include <algorithm>
 
-#include "telvar/parse/parser.h"
+#include "generate/programming_error.h"
 #include "telvar/threads/chunks.h"
 
 namespace telvar::generate {
+namespace {
 
-void appendIndentation(std::string& out, std::string_view unit, std::int64_t level) {
-  if (level <= 0 || unit.empty()) return;
-  // Most lines stand one to four levels in.
-  if (level <= 4) {
-    for (std::int64_t i = 0; i < level; ++i) out.append(unit);
-    return;
-  }
+// `unit` repeated `level` times; nothing below 1. Only the document's own level is clamped (by
+// the caller, through `Indentation::effectiveLevel`); nesting below it is never cut, so the 105th
+// nested object stands one step further in than the 104th.
+std::string indentationOf(std::string_view unit, std::int64_t level) {
+  std::string out;
+  if (level <= 0 || unit.empty()) return out;
   // Deep nesting: the indentation doubles itself, so a line 500 levels in costs a few copies
   // rather than 500.
-  const std::size_t start = out.size();
   const std::size_t total = unit.size() * static_cast<std::size_t>(level);
-  out.reserve(start + total);
+  out.reserve(total);
   out.append(unit);
-  while (out.size() - start < total) {
-    const std::size_t have = out.size() - start;
-    out.append(out, start, std::min(have, total - have));
-  }
+  while (out.size() < total) out.append(out, 0, std::min(out.size(), total - out.size()));
+  return out;
 }
+
+}  // namespace
 
 void CodePrinter::setLevel(std::int64_t level) {
   m_level = level;
@@ -33,9 +32,11 @@ void CodePrinter::setLevel(std::int64_t level) {
   if (m_lineLength > m_lineStart.size()) {
     const auto built = static_cast<std::int64_t>((m_lineStart.size() - 1) /
                                                  std::max<std::size_t>(m_unit.size(), 1));
-    appendIndentation(m_lineStart, m_unit, level - built);
+    m_lineStart += indentationOf(m_unit, level - built);
   }
 }
+
+void CodePrinter::grow() { m_out.reserve(8 * m_out.capacity()); }
 
 void CodePrinter::drain() {
   (*m_drain)(m_out);
@@ -88,12 +89,14 @@ void CodePrinter::takeWritten(std::string_view text) {
     ++m_drains;
     return;
   }
+  if (m_out.size() + text.size() > m_out.capacity() && m_out.capacity() >= kLargeText) {
+    m_out.reserve(std::max(m_out.size() + text.size(), 8 * m_out.capacity()));
+  }
   m_out.append(text);
 }
 
 void CodePrinter::markBeforeDrain() {
-  parse::detail::programmingError(
-      "CodePrinter: a mark was used after the text it marks was drained");
+  detail::programmingError("CodePrinter: a mark was used after the text it marks was drained");
 }
 
 }  // namespace telvar::generate

@@ -73,15 +73,7 @@ constexpr auto kMayNeedEscape = [] {
 
 bool mayNeedEscape(unsigned char byte) { return kMayNeedEscape[byte]; }
 
-}  // namespace
-
-const LiteralRules kJsonLiteral{kJsonEscapes, ControlForm::unicodeLower, false};
-const LiteralRules kSwiftLiteral{kSwiftEscapes, ControlForm::unicodeBraces, true};
-const LiteralRules kKotlinLiteral{kKotlinEscapes, ControlForm::unicodeUpper, false};
-const LiteralRules kDartLiteral{kDartEscapes, ControlForm::hexUpper, true};
-const LiteralRules kGoLiteral{kPlainEscapes, ControlForm::hexLower, true, true};
-const LiteralRules kProtoLiteral{kPlainEscapes, ControlForm::octal, true};
-
+// Appends `text` escaped by `rules`, without quotes; bytes of other characters are copied.
 void appendEscaped(std::string& out, std::string_view text, const LiteralRules& rules) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::size_t plain = i;
@@ -112,6 +104,15 @@ void appendEscaped(std::string& out, std::string_view text, const LiteralRules& 
     }
   }
 }
+
+}  // namespace
+
+const LiteralRules kJsonLiteral{kJsonEscapes, ControlForm::unicodeLower, false};
+const LiteralRules kSwiftLiteral{kSwiftEscapes, ControlForm::unicodeBraces, true};
+const LiteralRules kKotlinLiteral{kKotlinEscapes, ControlForm::unicodeUpper, false};
+const LiteralRules kDartLiteral{kDartEscapes, ControlForm::hexUpper, true};
+const LiteralRules kGoLiteral{kPlainEscapes, ControlForm::hexLower, true, true};
+const LiteralRules kProtoLiteral{kPlainEscapes, ControlForm::octal, true};
 
 bool isPlainLiteral(std::string_view text) {
   return std::none_of(text.begin(), text.end(),

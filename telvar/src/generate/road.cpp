@@ -7,9 +7,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "generate/programming_error.h"
 #include "telvar/generate/code_printer.h"
 #include "telvar/parse/json_grammar.h"
-#include "telvar/parse/parser.h"
 #include "telvar/refine/rewrites.h"
 #include "telvar/threads/chunks.h"
 #include "telvar/value/walks.h"
@@ -209,91 +209,71 @@ bool declares(const PropertyType& type) {
   return t && (t->is(TypeKind::object) || t->is(TypeKind::enum_));
 }
 
-// One level of the walk over the code tree, mirroring the value walk: the properties of
-// `object`, or else the single value type `single` of a map.
-struct Level {
-  const PropertyType* owner;
-  bool ownerDeclares;
-  const Object* object;
-  const PropertyType* single;
-  std::size_t next = 0;
-  std::size_t end = SIZE_MAX;  // the properties walked end here (a chunk of a wide object's)
-};
+// The walk over the code tree, mirroring the value walk: it lists each type that declares, before
+// the types inside it (parent-first) or after them (children-first). It recurses once per level
+// of the sample, which the grammar caps at 512.
+class NestedTypeWalk {
+ public:
+  explicit NestedTypeWalk(Order order) : m_parentFirst(order == Order::parentFirst) {}
 
-const PropertyType* nextChild(Level& level) {
-  if (level.object) {
-    const auto& properties = level.object->properties;
-    return level.next < std::min(level.end, properties.size()) ? &properties[level.next++].type
-                                                               : nullptr;
+  // The properties of `object` from `begin` to `end` (a chunk of a wide object's).
+  void properties(const Object& object, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) child(object.properties[i].type);
   }
-  return level.next++ == 0 ? level.single : nullptr;
-}
-
-// The level whose children are the given type's, if it has any.
-std::optional<Level> levelOf(const PropertyType* owner, bool ownerDeclares,
-                             const PropertyType* type) {
-  if (!type) return std::nullopt;
-  if (type->is(TypeKind::object)) return Level{owner, ownerDeclares, &type->objectValue(), nullptr};
-  if (type->is(TypeKind::dictionary)) {
-    return Level{owner, ownerDeclares, nullptr, &type->dictionaryValue()};
-  }
-  return std::nullopt;
-}
-
-// The walk from `root` (its own properties from `root.next` to `root.end` alone, where it is an
-// object), listing the types it meets in `listed`.
-void walkFrom(const Level& root, Order order, std::vector<const PropertyType*>& listed) {
-  std::vector<Level> stack{root};
-  const bool parentFirst = order == Order::parentFirst;
-  while (!stack.empty()) {
-    if (const PropertyType* child = nextChild(stack.back())) {
-      const bool childDeclares = declares(*child);
-      if (childDeclares && parentFirst) listed.push_back(child);
-      if (auto level = levelOf(child, childDeclares, child->innermost(kAsValuesWalk))) {
-        stack.push_back(*level);
-      } else if (childDeclares && !parentFirst) {
-        listed.push_back(child);
-      }
-      continue;
+  // The children of the type the walk looks through to, if it has any.
+  void inside(const PropertyType* type) {
+    if (!type) return;
+    if (type->is(TypeKind::object)) {
+      const Object& object = type->objectValue();
+      properties(object, 0, object.properties.size());
+    } else if (type->is(TypeKind::dictionary)) {
+      child(type->dictionaryValue());
     }
-    const Level done = stack.back();
-    stack.pop_back();
-    if (done.ownerDeclares && !parentFirst) listed.push_back(done.owner);
   }
-}
+  // One child: listed when it declares, with the children of what it holds.
+  void child(const PropertyType& type) {
+    const bool declaresType = declares(type);
+    if (declaresType && m_parentFirst) m_listed.push_back(&type);
+    inside(type.innermost(kAsValuesWalk));
+    if (declaresType && !m_parentFirst) m_listed.push_back(&type);
+  }
+  [[nodiscard]] std::vector<const PropertyType*> listed() && { return std::move(m_listed); }
+
+ private:
+  bool m_parentFirst;
+  std::vector<const PropertyType*> m_listed;
+};
 
 // The types of the nested values, in the order of the value walks.
 std::vector<const PropertyType*> nestedTypes(const Code& rootCode, Order order) {
-  std::optional<Level> root;
+  NestedTypeWalk walk(order);
   switch (rootCode.kind()) {
-    case Code::Kind::object:
-      root = Level{nullptr, false, &rootCode.objectValue(), nullptr};
+    case Code::Kind::object: {
+      const Object& root = rootCode.objectValue();
+      const std::size_t properties = root.properties.size();
+      // In chunks on several threads, as the value walk (`nestedValuesParentFirst`).
+      if (const std::size_t chunks = chunksFor(properties, kMembersAChunk); chunks > 1) {
+        return joinedFromChunks<const PropertyType*>(
+            properties, chunks,
+            [&](std::size_t begin, std::size_t end, std::vector<const PropertyType*>& part) {
+              NestedTypeWalk chunk(order);
+              chunk.properties(root, begin, end);
+              part = std::move(chunk).listed();
+            });
+      }
+      walk.properties(root, 0, properties);
       break;
+    }
     case Code::Kind::dictionary:
-      root = Level{nullptr, false, nullptr, &rootCode.dictionaryValue().propertyType};
+      walk.child(rootCode.dictionaryValue().propertyType);
       break;
     case Code::Kind::propertyType:
-      root = levelOf(nullptr, false, rootCode.propertyTypeValue().innermost(kAsValuesWalk));
+      walk.inside(rootCode.propertyTypeValue().innermost(kAsValuesWalk));
       break;
     case Code::Kind::property:  // never inferred
       break;
   }
-  std::vector<const PropertyType*> listed;
-  if (!root) return listed;
-  // In chunks on several threads, as the value walk (`nestedValuesParentFirst`).
-  const std::size_t properties = root->object ? root->object->properties.size() : 0;
-  if (const std::size_t chunks = chunksFor(properties, kMembersAChunk); chunks > 1) {
-    return joinedFromChunks<const PropertyType*>(
-        properties, chunks,
-        [&](std::size_t begin, std::size_t end, std::vector<const PropertyType*>& part) {
-          Level chunk = *root;
-          chunk.next = begin;
-          chunk.end = end;
-          walkFrom(chunk, order, part);
-        });
-  }
-  walkFrom(*root, order, listed);
-  return listed;
+  return std::move(walk).listed();
 }
 
 // The case of the type `Code(value)` infers for a value of this case.
@@ -317,7 +297,7 @@ TypeKind inferredKind(Value::Kind kind) {
 // What `Code(value)` infers, given the type inferred for `value`.
 Code codeOf(const Value& value, const PropertyType& type) {
   if (inferredKind(value.kind()) != type.kind()) {
-    parse::detail::programmingError("nestedCodes: a nested value was paired with another's type");
+    detail::programmingError("nestedCodes: a nested value was paired with another's type");
   }
   if (type.is(TypeKind::object)) return Code::object(type.sharedObject());
   if (type.is(TypeKind::dictionary)) {
@@ -338,7 +318,7 @@ std::vector<Code> nestedCodes(const Value& root, const Code& rootCode, Order ord
   // same order; if they ever part, one of them is wrong, and pairing a value with another's type
   // would write wrong declarations.
   if (types.size() != values.size()) {
-    parse::detail::programmingError("nestedCodes: the value and code walks list different values");
+    detail::programmingError("nestedCodes: the value and code walks list different values");
   }
   for (std::size_t i = 0; i < values.size(); ++i) codes.push_back(codeOf(values[i], *types[i]));
   return codes;

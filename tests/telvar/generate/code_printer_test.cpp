@@ -105,14 +105,11 @@ TEST(CodePrinter, TakesBackARepeatedDeclarationIncludingItsLineFeed) {
 }
 
 // Lines of many parts are measured and copied in at once: every kind of text, empty parts and
-// characters land in order, after reserved room, and a mark still takes them back.
-TEST(CodePrinter, LinesOfManyPartsAfterReservedRoomKeepTheirOrder) {
+// characters land in order after what the text held, and a mark still takes them back.
+TEST(CodePrinter, LinesOfManyPartsKeepTheirOrder) {
   std::string out = "x";
   CodePrinter p(out, "  ", 1);
   const auto start = p.mark();
-  p.reserve(2, 100, 1);
-  EXPECT_GE(out.capacity(), 1 + 100 + 2 * (1 + 4));
-  EXPECT_EQ(out, "x");
   const std::string name = "a_name_longer_than_a_short_string_holds";
   const char* lead = "let ";
   p.line(lead, std::string_view(name), ": ", "", 'T', '?');

@@ -6,7 +6,6 @@
 // declaration is written straight into the text it ends up in instead of being built from
 // pieces and copied.
 
-#include <algorithm>
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -20,12 +19,6 @@
 #include "telvar/value/indentation.h"
 
 namespace telvar::generate {
-
-/// Appends the indentation of `level` (`unit` repeated `level` times; none below 1) to `out`.
-/// Only the document's own level is clamped (by the caller, through
-/// `Indentation::effectiveLevel`); nesting below it is never cut, so the 105th nested object
-/// stands one step further in than the 104th.
-void appendIndentation(std::string& out, std::string_view unit, std::int64_t level);
 
 /// Writes code into a text it is given, after what the text already holds. Lines are separated
 /// by line feeds, with none after the last, the way a declaration is handed on; an empty line
@@ -57,6 +50,7 @@ class CodePrinter {
   /// integers, in order.
   template <typename... Parts>
   CodePrinter& line(const Parts&... parts) {
+    makeRoom();
     const std::size_t skip = m_started ? 0 : 1;
     m_started = true;
     write(std::string_view(m_lineStart.data() + skip, m_lineLength - skip), parts...);
@@ -80,6 +74,7 @@ class CodePrinter {
   /// Writes `text`, which may hold several lines already indented (a declaration rendered
   /// apart), as the next line.
   CodePrinter& block(std::string_view text) {
+    makeRoom();
     newLine();
     m_out += text;
     return *this;
@@ -112,24 +107,6 @@ class CodePrinter {
       write(item);
     }
     return *this;
-  }
-
-  /// Whether what is written goes to a drain as it settles, so that room for a whole declaration
-  /// is never wanted: a writer may spare measuring it.
-  [[nodiscard]] bool drains() const noexcept { return m_drain && m_holds == 0; }
-
-  /// Makes room at once for `lines` more lines, `steps` levels in from the current one, with
-  /// `text` characters on them in all. A wide declaration's text grown by doubling is copied at
-  /// every step and held twice at the last (wide-object-1000 in Swift: 384 MB held for a text
-  /// of 144 MB); room reserved beyond what is written is never touched and costs no memory.
-  /// The text grows at least twofold, so that many small declarations reserving in turn (nested
-  /// types written into their holder's text) stay linear.
-  void reserve(std::size_t lines, std::size_t text, std::int64_t steps = 0) {
-    const auto level = static_cast<std::size_t>(std::max<std::int64_t>(m_level + steps, 0));
-    std::size_t needed = m_out.size() + text + lines * (1 + m_unit.size() * level);
-    // Text that can be drained goes at each settle; held text grows as without a drain.
-    if (m_drain && m_holds == 0) needed = std::min(needed, kDrainAt + (kDrainAt >> 2));
-    if (needed > m_out.capacity()) m_out.reserve(std::max(needed, 2 * m_out.capacity()));
   }
 
   /// Hands the text to `drain` at each `settle` once there is enough of it, and lets it go: the
@@ -232,6 +209,14 @@ class CodePrinter {
       (append(parts), ...);
     }
   }
+  // A large text grows eightfold once it runs short: room never written is never touched and
+  // costs no memory, and a wide declaration held whole is then copied about once instead of at
+  // every doubling (wide-object-1000 in Swift held 384 MB for a text of 144 MB). Small texts grow
+  // as strings do, so that many small declarations take no room they do not use.
+  void makeRoom() {
+    if (m_out.capacity() - m_out.size() < kLineRoom && m_out.capacity() >= kLargeText) grow();
+  }
+  void grow();
   void newLine() {
     if (m_started) m_out += '\n';
     m_started = true;
@@ -266,6 +251,8 @@ class CodePrinter {
   bool m_started = false;
   // Large enough that each drain is one worthwhile write, small enough to stay in the caches.
   static constexpr std::size_t kDrainAt = std::size_t{1} << 20;
+  static constexpr std::size_t kLargeText = std::size_t{1} << 20;
+  static constexpr std::size_t kLineRoom = 4096;  // more than almost every line
   const TextDrain* m_drain = nullptr;
   std::size_t m_holds = 0;
   std::size_t m_drains = 0;

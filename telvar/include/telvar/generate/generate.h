@@ -1,5 +1,8 @@
 #pragma once
 
+// The engine's entry to code generation: the whole file of one output type for a model, with the
+// failures a caller must tell apart (no output, memory running out) kept apart.
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -43,10 +43,6 @@ extern const LiteralRules kGoLiteral;
 /// Protocol Buffers: \" \\ \n \r \t, other control characters and U+007F as octal "\ooo".
 extern const LiteralRules kProtoLiteral;
 
-/// Appends `text` escaped by `rules`, without quotes. Bytes of other characters are copied as
-/// they are.
-void appendEscaped(std::string& out, std::string_view text, const LiteralRules& rules);
-
 /// Whether `text` is written as it is between the quotes of every language's literal: nothing in
 /// it is escaped, so that it may be written without a text of its own.
 [[nodiscard]] bool isPlainLiteral(std::string_view text);

@@ -1,5 +1,7 @@
 #pragma once
 
+// The callback through which a whole file's text leaves the generators as it is written.
+
 #include <functional>
 #include <string_view>
 

@@ -9,7 +9,7 @@
 #include "telvar/options/shared_records.h"
 #include "telvar/unicode/text.h"
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 namespace {
 
 // Words that may never name a declaration.
@@ -167,4 +167,4 @@ std::string dartPropertyName(const DartMeta& meta, KeyPath path) {
 
 std::string dartStringContent(std::string_view key) { return escaped(key, kDartLiteral); }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

@@ -8,6 +8,8 @@ namespace telvar {
 std::optional<std::string> dartOutput(const Model& model, SampleText sample,
                                       const TextDrain& drain) {
   using namespace generate;
+  using generate::dart::dartTypeNames;
+  using generate::dart::writeDartCode;
   std::optional<Value> parsed = parsedInput(std::move(sample));
   if (!parsed) return std::nullopt;
 

@@ -11,7 +11,7 @@
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 namespace {
 
 using K = PropertyType::Kind;
@@ -412,30 +412,6 @@ void writeClass(CodePrinter& p, const Object& object, const DartMeta& meta,
   const std::string k = dartTypeName(meta, object.names, types);
   const Members members(object, k, meta, types);
   const bool empty = members.empty();
-  // Measured for a text that holds the class whole; a drained one takes a megabyte at a time
-  // (wide-1000: 2,000,000 type texts formed only to be measured).
-  if (!p.drains()) {
-    std::string spare;
-    // Each member's line in each section the options ask for; a list or an object's conversion
-    // writes its type and key again.
-    const bool copyWith = meta.needsCopyWith();
-    const bool fromJSON = meta.needsFromJSON();
-    const bool toJSON = meta.needsToJSON();
-    const std::size_t sections = 2 + (copyWith ? 2 : 0) + (fromJSON ? 1 : 0) + (toJSON ? 1 : 0);
-    std::size_t text = 0;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      const Member m = members.at(i, &spare);
-      const std::size_t name = m.name.size();
-      const std::size_t type = m.type.size();
-      const std::size_t key = keyOf(*m.property).size();
-      text += type + name + 8 + name + 15;
-      if (copyWith) text += type + name + 3 + 3 * name + 12;
-      if (fromJSON) text += name + key + 11;
-      if (toJSON) text += key + name + 5;
-      if (needsConversion(m.property->type)) text += 2 * type + key + 64;
-    }
-    p.reserve(sections * members.size(), text, 2);
-  }
 
   p.line("class ", k, " {");
   {
@@ -627,35 +603,20 @@ std::string dartBaseType(const PropertyType& type, const DartMeta& meta, const T
   return out;
 }
 
-std::vector<std::string> dartConstructorParameters(const std::vector<Property>& properties,
-                                                   const std::string& prefix, const DartMeta& meta,
-                                                   const TypeNames* types) {
-  std::vector<std::string> lines;
-  lines.reserve(properties.size());
-  for (const Property& property : properties) {
-    lines.push_back(memberLine(prefix, [&](CodePrinter& p) {
-      std::string name, spare;
-      writeConstructorParameter(p, memberOf(property, meta, types, name, spare));
-    }));
-  }
-  return lines;
-}
-
-void dartCopyWithParameter(const Property& property, const DartMeta& meta,
-                           const std::string& prefix, std::vector<std::string>& lines,
-                           const TypeNames* types) {
-  lines.push_back(memberLine(prefix, [&](CodePrinter& p) {
+std::string dartCopyWithParameter(const Property& property, const DartMeta& meta,
+                                  const std::string& prefix, const TypeNames* types) {
+  return memberLine(prefix, [&](CodePrinter& p) {
     std::string name, spare;
     writeCopyWithParameter(p, memberOf(property, meta, types, name, spare));
-  }));
+  });
 }
 
-void dartCopyWithArgument(const Property& property, const DartMeta& meta, const std::string& prefix,
-                          std::vector<std::string>& lines, const TypeNames* types) {
-  lines.push_back(memberLine(prefix, [&](CodePrinter& p) {
+std::string dartCopyWithArgument(const Property& property, const DartMeta& meta,
+                                 const std::string& prefix, const TypeNames* types) {
+  return memberLine(prefix, [&](CodePrinter& p) {
     std::string name, spare;
     writeCopyWithArgument(p, memberOf(property, meta, types, name, spare));
-  }));
+  });
 }
 
 std::string dartFromJSON(const Property& property, std::int64_t level,
@@ -675,4 +636,4 @@ std::string dartToJSON(const Property& property, std::int64_t level, const Inden
   });
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

@@ -13,7 +13,7 @@
 #include "telvar/naming/words.h"
 #include "telvar/unicode/text.h"
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 namespace {
 
 constexpr std::array<std::string_view, 25> kGoKeywords{
@@ -159,17 +159,15 @@ std::string_view goJsonKey(KeyPath path) {
 
 std::string goTag(std::string_view key, bool omitEmpty) {
   // The tag's value is a Go string: quotes, backslashes and control characters are escaped in
-  // it. The options after the key need no escape, so the key is escaped alone, straight into
-  // the one text (wide-100: 1,050 instructions and four texts a tag before, one text now).
+  // it. The options after the key need no escape, so the key is escaped alone.
   const std::string_view options = goTagOptions(key, omitEmpty);
   // The tag itself is a raw string unless it holds a backquote, which would end one; escaping
   // adds none.
   const bool raw = key.find('`') == std::string_view::npos;
   std::string tag;
-  tag.reserve(key.size() + options.size() + 10);
   if (raw) tag += '`';
   tag += "json:\"";
-  appendEscaped(tag, key, kGoLiteral);
+  tag += escaped(key, kGoLiteral);
   tag += options;
   tag += '"';
   if (raw) {
@@ -179,4 +177,4 @@ std::string goTag(std::string_view key, bool omitEmpty) {
   return quoted(tag, kGoLiteral);
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

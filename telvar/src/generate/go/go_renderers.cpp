@@ -8,7 +8,7 @@
 #include "telvar/generate/literals.h"
 #include "telvar/unicode/text.h"
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 namespace {
 
 using Kind = PropertyType::Kind;
@@ -49,12 +49,6 @@ std::vector<std::size_t> fieldOrder(const GoMeta& meta, const NameList& names) {
 // The field at `position` in the written order.
 std::size_t fieldAt(const std::vector<std::size_t>& order, std::size_t position) {
   return order.empty() ? position : order[position];
-}
-
-// Room for the field lines of `names`: each a name, a type and a tag whose key is taken as long
-// as the name.
-void reserveFields(CodePrinter& printer, const NameList& names, std::int64_t steps) {
-  printer.reserve(names.size(), 2 * names.characters() + 32 * names.size(), steps);
 }
 
 // A space and a field's tag after what the line holds. A key that needs no escape and holds no
@@ -138,77 +132,52 @@ bool inlineOmitsEmpty(const PropertyType& type, const InlineText& text) {
   return goOmitsEmpty(type, text.head);
 }
 
-// Writes the anonymous struct of `root` after what the printer's current line holds, its fields
-// one level deeper than the printer's level. Nested objects are written with a stack of their
-// own instead of recursion, so that samples nested 512 deep cost no call stack; a struct's
-// fields stand one level deeper per open struct.
-void writeInlineStruct(CodePrinter& printer, const Object& root, const GoMeta& meta) {
-  struct Frame {
-    const Object* object;
-    NameList names;
-    std::vector<std::size_t> order;
-    std::size_t next = 0;
-    std::string tag;  // of the field the struct is the type of; none for the root
-  };
-  std::vector<Frame> stack;
-  auto frame = [&](const Object& object, std::string tag) {
-    Frame f{&object, goFieldNames(meta, object.properties), {}, 0, std::move(tag)};
-    f.order = fieldOrder(meta, f.names);
-    reserveFields(printer, f.names, static_cast<std::int64_t>(stack.size()) + 1);
-    return f;
-  };
-
+// Writes the anonymous struct of `object` after what the printer's current line holds: its fields
+// one level deeper than the printer's level, its closing brace at that level. A field holding an
+// object writes that object's struct in place, one level further in; the recursion follows the
+// sample's nesting, which the grammar caps at 512 levels.
+void writeInlineStruct(CodePrinter& printer, const Object& object, const GoMeta& meta) {
+  const NameList names = goFieldNames(meta, object.properties);
+  const std::vector<std::size_t> order = fieldOrder(meta, names);
   printer.add("struct {");
-  stack.push_back(frame(root, {}));
-  while (!stack.empty()) {
-    printer.settle();  // nothing written is read back
-    Frame& top = stack.back();
-    const auto depth = static_cast<std::int64_t>(stack.size());
-    if (top.next == top.names.size()) {
-      {
-        auto closing = printer.indented(depth - 1);
-        printer.line('}');
+  {
+    auto fields = printer.indented();
+    std::size_t next = 0;
+    while (next < names.size()) {
+      printer.settle();  // nothing written is read back
+      // A run of fields without a struct of their own (all of a wide record's) is written as the
+      // members of a type are.
+      std::size_t runEnd = next;
+      while (runEnd < names.size() &&
+             !holdsObject(object.properties[fieldAt(order, runEnd)].type)) {
+        ++runEnd;
       }
-      if (!top.tag.empty()) printer.add(' ', top.tag);
-      stack.pop_back();
-      continue;
-    }
-    // A run of fields without a struct of their own (all of a wide record's) is written as the
-    // members of a type are.
-    std::size_t runEnd = top.next;
-    while (runEnd < top.names.size() &&
-           !holdsObject(top.object->properties[fieldAt(top.order, runEnd)].type)) {
-      ++runEnd;
-    }
-    if (runEnd > top.next) {
-      const Frame& run = top;
-      auto field = printer.indented(depth);
-      printer.members(runEnd - run.next, [&, first = run.next](CodePrinter& p, std::size_t i) {
-        const std::size_t index = fieldAt(run.order, first + i);
-        const Property& property = run.object->properties[index];
-        const InlineText text = inlineFieldText(property, meta);
-        p.line(run.names[index], ' ', text.head);
-        addTag(p, goJsonKey(property.names), inlineOmitsEmpty(property.type, text));
-      });
-      top.next = runEnd;
-      continue;
-    }
-    const std::size_t index = fieldAt(top.order, top.next++);
-    const Property& property = top.object->properties[index];
-    const InlineText text = inlineFieldText(property, meta);
-    const std::string_view key = goJsonKey(property.names);
-    const bool omitEmpty = inlineOmitsEmpty(property.type, text);
-    {
-      auto field = printer.indented(depth);
-      printer.line(top.names[index], ' ', text.head);
-    }
-    if (text.object) {
-      printer.add("struct {");
-      stack.push_back(frame(*text.object, goTag(key, omitEmpty)));  // `top` dangles from here
-    } else {
-      addTag(printer, key, omitEmpty);
+      if (runEnd > next) {
+        printer.members(runEnd - next, [&, first = next](CodePrinter& p, std::size_t i) {
+          const std::size_t index = fieldAt(order, first + i);
+          const Property& property = object.properties[index];
+          const InlineText text = inlineFieldText(property, meta);
+          p.line(names[index], ' ', text.head);
+          addTag(p, goJsonKey(property.names), inlineOmitsEmpty(property.type, text));
+        });
+        next = runEnd;
+        continue;
+      }
+      const std::size_t index = fieldAt(order, next++);
+      const Property& property = object.properties[index];
+      const InlineText text = inlineFieldText(property, meta);
+      const bool omitEmpty = inlineOmitsEmpty(property.type, text);
+      printer.line(names[index], ' ', text.head);
+      if (text.object) {
+        writeInlineStruct(printer, *text.object, meta);
+        printer.add(' ', goTag(goJsonKey(property.names), omitEmpty));
+      } else {
+        addTag(printer, goJsonKey(property.names), omitEmpty);
+      }
     }
   }
+  printer.settle();
+  printer.line('}');
 }
 
 void writeInlineText(CodePrinter& printer, const InlineText& text, const GoMeta& meta) {
@@ -272,7 +241,6 @@ void writeGoStruct(CodePrinter& printer, const Object& object, const GoMeta& met
   printer.line("type ", goTypeName(meta, object.names, types), " struct {");
   {
     auto body = printer.indented();
-    reserveFields(printer, names, 0);
     printer.members(names.size(), [&](CodePrinter& p, std::size_t position) {
       const std::size_t index = fieldAt(order, position);
       const Property& property = object.properties[index];
@@ -308,9 +276,4 @@ std::string goInlineFieldType(const Property& property, const GoMeta& meta,
   return inlineText(inlineFieldText(property, meta), meta, indentation, level);
 }
 
-std::string goInlineBaseType(const PropertyType& type, const GoMeta& meta,
-                             const Indentation& indentation, std::int64_t level) {
-  return inlineText(inlineBase(type), meta, indentation, level);
-}
-
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -11,14 +11,9 @@ std::optional<std::string> kotlinOutput(const Model& model, SampleText sample,
   std::optional<Value> parsed = generate::parsedInput(std::move(sample));
   if (!parsed) return std::nullopt;
 
-  // The options are read in place where they are set; an unset record reads as one with every
-  // field unset.
-  const KotlinOptions* options = model._kotlinOptions ? &*model._kotlinOptions : nullptr;
-  const KotlinMeta unsetMeta;
-  const ValueMeta unsetValueMeta;
-  const KotlinMeta& meta = options && options->_kotlinMeta ? *options->_kotlinMeta : unsetMeta;
-  const ValueMeta& valueMeta =
-      options && options->_valueMeta ? *options->_valueMeta : unsetValueMeta;
+  const KotlinOptions options = model.kotlinOptions();
+  const KotlinMeta meta = options.kotlinMeta();
+  const ValueMeta valueMeta = options.valueMeta();
   const Indentation indentation = model.indentation();
   // An empty package name means the default package, which has no package line ("package "
   // alone does not compile).

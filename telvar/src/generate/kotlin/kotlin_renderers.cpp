@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -278,19 +277,6 @@ class NamedProperties {
 // lines.
 void writePropertyList(CodePrinter& p, const NamedProperties& properties, const Style& style) {
   auto list = p.indented();
-  {
-    // Each declaration with its annotation and the blank line before it; a type's text is
-    // taken as a primitive's, or as long as the key and a little more.
-    std::size_t text = 0;
-    for (std::size_t i = 0; i < properties.size(); ++i) {
-      const NamedProperty property = properties[i];
-      const std::size_t key = keyOf(*property.property).size();
-      const PropertyType* held = property.property->type.innermost();
-      const std::size_t type = held && held->is(PropertyType::Kind::primitive) ? 8 : key + 10;
-      text += 16 + key + 12 + property.name.size() + type;
-    }
-    p.reserve(3 * properties.size(), text);
-  }
   // The list's names are identifiers already (`kotlinPropertyNames`), which `kotlinIdentifier`
   // leaves as they are: compared with the key directly (wide-100: 200,000 names).
   const auto annotated = [&](const NamedProperty& property) {
@@ -320,27 +306,24 @@ void openClass(CodePrinter& p, const std::string& name, const NamedProperties& p
   writePropertyList(p, properties, style);
 }
 
-// One class being written in the nested style, one level inside the class holding it: its
-// properties in order, the next one whose nested class is due, and where each nested class it
-// kept stands in the text (a class equal to one already written is taken back out).
-struct Frame {
-  Frame(CodePrinter& p, std::int64_t steps, const Object& object, const Style& style)
-      : indent(p.indented(steps)), properties(object, style.meta) {
+// A class being written in the nested style, with what its nested classes need: its properties
+// in order, and where each nested class it kept stands in the text (a class equal to one already
+// written is taken back out).
+struct NestedClass {
+  NestedClass(const Object& object, const Style& style) : properties(object, style.meta) {
     properties.nameNestedClasses(style.meta, style.types);
   }
 
-  CodePrinter::Indent indent;
   NamedProperties properties;
-  std::size_t next = 0;
   CodePrinter::Mark childBefore{};  // before the nested class being written and its separator
   CodePrinter::Mark childStart{};   // where that class's own text begins
   std::vector<std::pair<CodePrinter::Mark, std::size_t>> nested;  // each kept class and its size
   std::unordered_multimap<std::size_t, std::size_t> index;        // hash -> position in `nested`
 };
 
-// Opens the nested class of a frame's property: the first after the holder's ") {", the others
+// Opens the nested class of a holder's property: the first after the holder's ") {", the others
 // after a blank line.
-void startNested(CodePrinter& p, Frame& holder) {
+void startNested(CodePrinter& p, NestedClass& holder) {
   holder.childBefore = p.mark();
   if (holder.nested.empty()) {
     p.line(") {");
@@ -350,15 +333,15 @@ void startNested(CodePrinter& p, Frame& holder) {
   holder.childStart = p.mark();
 }
 
-void closeClass(CodePrinter& p, const Frame& frame) {
-  if (frame.properties.empty()) return;
-  p.line(frame.nested.empty() ? ")" : "}");
+void closeClass(CodePrinter& p, const NestedClass& written) {
+  if (written.properties.empty()) return;
+  p.line(written.nested.empty() ? ")" : "}");
 }
 
 // Keeps the nested class just written, unless it repeats one its holder already holds. Texts
 // are hashed only once a holder has several, so that a long chain of single nested classes is
 // never hashed.
-void keepOrTakeBack(CodePrinter& p, Frame& holder) {
+void keepOrTakeBack(CodePrinter& p, NestedClass& holder) {
   const std::string_view current = p.since(holder.childStart);
   const auto textOf = [&](const std::pair<CodePrinter::Mark, std::size_t>& kept) {
     return p.since(kept.first).substr(0, kept.second);
@@ -380,10 +363,30 @@ void keepOrTakeBack(CodePrinter& p, Frame& holder) {
   holder.nested.emplace_back(holder.childStart, current.size());
 }
 
-// A whole class at the printer's level. Nested classes are written inside their holders,
-// straight into the one text: a class is finished once the classes of all its properties are,
-// so the walk keeps its own stack instead of recursing. The stack is a deque because each frame
-// holds its indentation scope, which cannot move.
+// A class of the nested style at the printer's level, with the classes of its properties'
+// objects inside it, each one level further in, straight into the one text. The recursion
+// follows the sample's nesting, which the grammar caps at 512 levels. From the first nested
+// class on, texts are compared and taken back, so `held` keeps them from the drain.
+void writeNestedClass(CodePrinter& p, const std::string& name, const Object& object,
+                      const Style& style, CodePrinter::Hold& held) {
+  NestedClass written(object, style);
+  openClass(p, name, written.properties, style);
+  for (std::size_t i = 0; i < written.properties.size(); ++i) {
+    const NamedProperty property = written.properties[i];
+    const Object* child = carriedObject(property.property->type);
+    if (!child) continue;
+    if (!held.holds()) held = p.hold();
+    startNested(p, written);
+    {
+      auto inside = p.indented();
+      writeNestedClass(p, *property.className, *child, style, held);
+    }
+    keepOrTakeBack(p, written);
+  }
+  closeClass(p, written);
+}
+
+// A whole class at the printer's level.
 void writeClass(CodePrinter& p, const Object& object, const Style& style) {
   const std::string name = writtenClassName(object, style.meta, style.types);
   if (style.meta.structureStyle() != KotlinMeta::StructureStyle::nested) {
@@ -392,28 +395,8 @@ void writeClass(CodePrinter& p, const Object& object, const Style& style) {
     if (!properties.empty()) p.line(")");
     return;
   }
-  std::deque<Frame> stack;
-  stack.emplace_back(p, 0, object, style);
-  openClass(p, name, stack.back().properties, style);
-  // From the first nested class on, texts are compared and taken back: none is drained.
   CodePrinter::Hold held;
-  while (true) {
-    Frame& frame = stack.back();
-    if (frame.next < frame.properties.size()) {
-      const NamedProperty property = frame.properties[frame.next++];
-      if (const Object* child = carriedObject(property.property->type)) {
-        if (!held.holds()) held = p.hold();
-        startNested(p, frame);
-        stack.emplace_back(p, 1, *child, style);
-        openClass(p, *property.className, stack.back().properties, style);
-      }
-      continue;
-    }
-    closeClass(p, frame);
-    stack.pop_back();
-    if (stack.empty()) return;
-    keepOrTakeBack(p, stack.back());
-  }
+  writeNestedClass(p, name, object, style, held);
 }
 
 }  // namespace

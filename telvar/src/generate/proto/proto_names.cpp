@@ -9,7 +9,7 @@
 #include "telvar/naming/names.h"
 #include "telvar/unicode/text.h"
 
-namespace telvar::generate {
+namespace telvar::generate::proto {
 namespace {
 
 constexpr bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -164,4 +164,4 @@ std::uint64_t protoFieldNumber(std::size_t position) {
   return number >= 19000 ? number + 1000 : number;
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::proto

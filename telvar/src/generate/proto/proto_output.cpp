@@ -28,10 +28,10 @@ std::optional<std::string> protoOutput(const Model& model, SampleText sample,
                                   {generate::Rewrite::optionalProperties});
   // One inference serves the names and the declarations.
   const Code rootCode(value);
-  const generate::TypeNames types = generate::protoTypeNames(rootCode, meta);
+  const generate::TypeNames types = generate::proto::protoTypeNames(rootCode, meta);
   // An object gives its message; any other type the message of the object it holds.
   const generate::Write write = [&](generate::CodePrinter& p, const Code& code) {
-    return generate::writeProtoCode(p, code, meta, &types);
+    return generate::proto::writeProtoCode(p, code, meta, &types);
   };
   const std::string header = protoHeader(meta, indentation);
   switch (meta.structureStyle()) {

@@ -7,7 +7,7 @@
 
 #include "telvar/generate/code_printer.h"
 
-namespace telvar::generate {
+namespace telvar::generate::proto {
 namespace {
 
 using Kind = PropertyType::Kind;
@@ -56,16 +56,6 @@ void closeMessage(CodePrinter& printer, const Object& object,
   const ProtoFieldNames names(properties, nestedNames);
   {
     auto body = printer.indented();
-    // Each field's line: label, type and number, its name, a message's name as long as the
-    // field's, and the JSON name when it has one (wide-1000: 127 MB reserved for a text of
-    // 86 MB when every type was taken as long as the name).
-    std::size_t text = names.characters() + 32 * names.size();
-    for (std::size_t i = 0; i < properties.size(); ++i) {
-      const ProtoFieldName name = names[i];
-      if (heldObject(properties[i].type)) text += name.identifier.size();
-      if (name.jsonName) text += name.jsonName->size() + 20;
-    }
-    printer.reserve(names.size(), text);
     printer.members(properties.size(), [&](CodePrinter& p, std::size_t i) {
       writeField(p, properties[i], i, names[i], meta, types);
     });
@@ -225,4 +215,4 @@ bool writeProtoCode(CodePrinter& printer, const Code& code, const ProtoMeta& met
   return true;
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::proto

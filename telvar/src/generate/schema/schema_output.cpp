@@ -1,6 +1,6 @@
 #include "telvar/generate/generate.h"
 #include "telvar/generate/road.h"
-#include "telvar/generate/schema/schema_renderer.h"
+#include "telvar/generate/schema/schema_renderers.h"
 
 namespace telvar {
 

@@ -5,8 +5,8 @@
 
 #include "telvar/generate/code_printer.h"
 #include "telvar/generate/literals.h"
-#include "telvar/generate/swift/swift_renderer.h"
-#include "telvar/generate/swift/swift_text.h"
+#include "telvar/generate/swift/swift_names.h"
+#include "telvar/generate/swift/swift_renderers.h"
 #include "telvar/naming/names.h"
 #include "telvar/unicode/text.h"
 
@@ -225,25 +225,15 @@ void SwiftRenderer::writeCodingKeys(CodePrinter& p, const Members& members) cons
 // ---- JSON initializer ---------------------------------------------------------------------------
 
 std::string SwiftRenderer::jsonAccessor(std::string_view key) const {
-  std::string out;
-  appendJsonAccessor(out, key);
-  return out;
-}
-
-void SwiftRenderer::appendJsonAccessor(std::string& out, std::string_view key) const {
   const bool member =
       std::find(kJsonMembers.begin(), kJsonMembers.end(), key) != kJsonMembers.end();
   const bool acronym = std::any_of(m_acronymForms.begin(), m_acronymForms.end(),
                                    [&](const std::string& form) { return key.ends_with(form); });
   // A key that cannot follow a dot ("first name", "init", "1st") is read by subscript too.
   if (member || acronym || !isSwiftMemberName(key)) {
-    out += "json[\"";
-    appendEscaped(out, key, kSwiftLiteral);
-    out += "\"]";
-  } else {
-    out += "json.";
-    out += key;
+    return "json[\"" + escaped(key, kSwiftLiteral) + "\"]";
   }
+  return "json." + std::string(key);
 }
 
 std::string SwiftRenderer::decodeExpression(const Property& property, std::int64_t level) const {
@@ -252,8 +242,7 @@ std::string SwiftRenderer::decodeExpression(const Property& property, std::int64
 }
 
 void SwiftRenderer::writeDecodeLine(CodePrinter& p, const Member& member) const {
-  std::string accessor;  // its own: members are written on several threads
-  appendJsonAccessor(accessor, member.key());
+  const std::string accessor = jsonAccessor(member.key());
   p.line();
   addName(p, member.name(), member.reserved);
   p.add(" = ");

@@ -3,7 +3,7 @@
 #include "telvar/generate/code_printer.h"
 #include "telvar/generate/generate.h"
 #include "telvar/generate/road.h"
-#include "telvar/generate/swift/swift_renderer.h"
+#include "telvar/generate/swift/swift_renderers.h"
 
 namespace telvar {
 namespace {
@@ -17,8 +17,7 @@ using generate::swift::SwiftRenderer;
 // extension path leaves them out.
 std::vector<std::string> dictionaryKeys(const ValueMeta& valueMeta) {
   std::vector<std::string> keys;
-  if (!valueMeta._dictionaryObjects) return keys;
-  for (const DictionaryObject& record : *valueMeta._dictionaryObjects) {
+  for (const DictionaryObject& record : valueMeta.dictionaryObjects()) {
     const std::string& path = record.path();
     const std::size_t dot = path.rfind('.');
     keys.push_back(dot == std::string::npos ? path : path.substr(dot + 1));

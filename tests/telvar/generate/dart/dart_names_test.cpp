@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 namespace {
 
 Names path(std::string key) { return {"Unknown", std::move(key)}; }
@@ -97,5 +97,34 @@ TEST(DartTypeName, UsesAMapHitVerbatim) {
   EXPECT_EQ(dartTypeName(meta, path("items")), "List");
 }
 
+// Dart's reserved words may name nothing; its built-in identifiers may name members but not
+// classes. Contextual keywords ("async", "on", "show") name anything.
+TEST(DartReservedWords, AreExactlyTheLanguagesAndBuiltInsAreApart) {
+  const std::vector<std::string> reserved{
+      "assert", "break", "case",    "catch",   "class",  "const",   "continue", "default", "do",
+      "else",   "enum",  "extends", "false",   "final",  "finally", "for",      "if",      "in",
+      "is",     "new",   "null",    "rethrow", "return", "super",   "switch",   "this",    "throw",
+      "true",   "try",   "var",     "void",    "while",  "with"};
+  ASSERT_EQ(reserved.size(), 33u);
+  for (const std::string& word : reserved) {
+    EXPECT_TRUE(isDartReservedWord(word)) << word;
+    EXPECT_FALSE(isDartBuiltInIdentifier(word)) << word;
+  }
+  const std::vector<std::string> builtIn{
+      "abstract",  "as",        "covariant", "deferred", "dynamic", "export",
+      "extension", "external",  "factory",   "Function", "get",     "implements",
+      "import",    "interface", "late",      "library",  "mixin",   "operator",
+      "part",      "required",  "set",       "static",   "typedef"};
+  ASSERT_EQ(builtIn.size(), 23u);
+  for (const std::string& word : builtIn) {
+    EXPECT_TRUE(isDartBuiltInIdentifier(word)) << word;
+    EXPECT_FALSE(isDartReservedWord(word)) << word;
+  }
+  for (const char* word : {"async", "await", "on", "show", "hide", "Class", "classes", ""}) {
+    EXPECT_FALSE(isDartReservedWord(word)) << word;
+    EXPECT_FALSE(isDartBuiltInIdentifier(word)) << word;
+  }
+}
+
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

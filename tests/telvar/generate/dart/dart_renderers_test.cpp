@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 namespace {
 
 using PT = PropertyType;
@@ -83,12 +83,12 @@ TEST(DartFromJSON, ConvertsEveryLevelOfAnOptionalListOfLists) {
 
 TEST(DartCopyWith, AddsTheQuestionMarkOnlyToTypesThatAreNotNullable) {
   const DartMeta meta;
-  std::vector<std::string> lines;
-  dartCopyWithParameter(member("a", int_()), meta, "  ", lines);
-  dartCopyWithParameter(member("b", nullable(int_())), meta, "  ", lines);
-  dartCopyWithParameter(member("c", nullOnly()), meta, "  ", lines);
-  dartCopyWithParameter(member("d", any()), meta, "  ", lines);
-  dartCopyWithArgument(member("a", int_()), meta, "  ", lines);
+  const std::vector<std::string> lines{
+      dartCopyWithParameter(member("a", int_()), meta, "  "),
+      dartCopyWithParameter(member("b", nullable(int_())), meta, "  "),
+      dartCopyWithParameter(member("c", nullOnly()), meta, "  "),
+      dartCopyWithParameter(member("d", any()), meta, "  "),
+      dartCopyWithArgument(member("a", int_()), meta, "  ")};
   EXPECT_EQ(lines, (std::vector<std::string>{"  int? a,", "  int? b,", "  Null c,", "  dynamic d,",
                                              "  a: a ?? this.a,"}));
 }
@@ -158,4 +158,4 @@ TEST(DartClass, KeepsEachMembersKeyAndTypeWithItsNameWhenSorted) {
 }
 
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 namespace {
 
 Property intProperty(std::string key) {
@@ -129,5 +129,24 @@ TEST(GoTag, ValueIsAGoStringInsideARawStringUnlessTheTagHoldsABackquote) {
   EXPECT_EQ(goTag("\x7f`\t", false), R"go("json:\"\\x7f`\\t\"")go");
 }
 
+// Go's keywords, as the language reference lists them: each one would end a declaration written
+// with it, so a formed name that is one takes "_" in front. Predeclared names ("string", "int",
+// "nil") are not keywords and may be shadowed.
+TEST(GoKeywords, AreExactlyTheTwentyFiveOfTheLanguage) {
+  const std::vector<std::string> keywords{
+      "break",  "case",        "chan", "const",   "continue", "default", "defer",
+      "else",   "fallthrough", "for",  "func",    "go",       "goto",    "if",
+      "import", "interface",   "map",  "package", "range",    "return",  "select",
+      "struct", "switch",      "type", "var"};
+  ASSERT_EQ(keywords.size(), 25u);
+  for (const std::string& word : keywords) {
+    EXPECT_TRUE(isGoKeyword(word)) << word;
+    EXPECT_EQ(goIdentifier(word), "_" + word);
+  }
+  for (const char* word : {"string", "int", "nil", "true", "error", "Type", "FUNC", "iff", ""}) {
+    EXPECT_FALSE(isGoKeyword(word)) << word;
+  }
+}
+
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -7,11 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "../../support/small_stack.h"
+#include "../../support/stack_budget.h"
 #include "../../support/values.h"
 #include "telvar/generate/generate.h"
 #include "telvar/parse/json_grammar.h"
 
-namespace telvar::generate {
+namespace telvar::generate::go {
 namespace {
 
 using PT = PropertyType;
@@ -119,13 +120,16 @@ Code deepObjects(int depth) {
   return Code::object(type.objectValue());
 }
 
-TEST(GoInline, NestedObjectsFiveHundredDeepNeedNoCallStack) {
+// The anonymous structs recurse once per level: the deepest sample the grammar takes fits in the
+// stack the other recursive stages are allowed.
+TEST(GoInline, NestedObjectsFiveHundredTwelveDeepFitTheStackBudget) {
   const Code code = deepObjects(512);
   const GoMeta meta;
   const Indentation indentation;
   std::string text;
-  ASSERT_TRUE(testing::runOnSmallStack(
-      64 * 1024, [&] { text = goInlineStruct(code.objectValue(), meta, indentation, 0); }));
+  ASSERT_TRUE(testing::runOnSmallStack(testing::stackBudget(1024 * 1024), [&] {
+    text = goInlineStruct(code.objectValue(), meta, indentation, 0);
+  }));
   EXPECT_EQ(text.substr(0, 22), "struct {\n  A struct {\n");
   EXPECT_TRUE(endsWith(text, "\n  } `json:\"a\"`\n}"));
 }
@@ -160,4 +164,4 @@ TEST(GoInline, ContinuesTheDeclaringLineAtThePrintersLevel) {
 }
 
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -64,5 +64,24 @@ TEST(KotlinMappedName, KeepsTheNameAsTypedAndQuotesOnlyKeywords) {
   for (const auto& c : cases) EXPECT_EQ(kotlinMappedName(c.name), c.written) << c.name;
 }
 
+// Kotlin's hard keywords can never stand bare; soft and modifier keywords ("data", "value",
+// "open", "get") can, and are written as they are.
+TEST(KotlinHardKeywords, AreExactlyTheLanguagesTwentyEight) {
+  const std::vector<std::string> hard{
+      "as",     "break",     "class",  "continue", "do",        "else",  "false",
+      "for",    "fun",       "if",     "in",       "interface", "is",    "null",
+      "object", "package",   "return", "super",    "this",      "throw", "true",
+      "try",    "typealias", "typeof", "val",      "var",       "when",  "while"};
+  ASSERT_EQ(hard.size(), 28u);
+  for (const std::string& word : hard) {
+    EXPECT_TRUE(isKotlinHardKeyword(word)) << word;
+    EXPECT_EQ(kotlinName(word), "`" + word + "`");
+  }
+  for (const char* word : {"data", "value", "open", "get", "set", "import", "Class", "vals"}) {
+    EXPECT_FALSE(isKotlinHardKeyword(word)) << word;
+    EXPECT_EQ(kotlinName(word), word);
+  }
+}
+
 }  // namespace
 }  // namespace telvar::generate::kotlin

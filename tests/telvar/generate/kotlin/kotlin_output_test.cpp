@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/small_stack.h"
+#include "../../support/stack_budget.h"
 #include "../../support/values.h"
 #include "telvar/generate/generate.h"
 #include "telvar/generate/kotlin/kotlin_renderers.h"
@@ -29,7 +30,9 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-TEST(KotlinOutput, RenderersKeepTheirOwnStackForDeepNesting) {
+// Nested classes recurse once per level: the deepest sample the grammar takes fits in the stack
+// the other recursive stages are allowed.
+TEST(KotlinOutput, DeepestNestingFitsTheStackBudget) {
   const Model model = kotlinModel(testing::nestedJson(512));
   const Value value = generate::refined(*generate::parsedInput({model.input(), nullptr}), model,
                                         ValueMeta(), {}, {generate::Rewrite::ignoredProperties});
@@ -37,7 +40,7 @@ TEST(KotlinOutput, RenderersKeepTheirOwnStackForDeepNesting) {
   const KotlinMeta meta;
   const Indentation indentation;
   std::optional<std::string> text;
-  ASSERT_TRUE(testing::runOnSmallStack(64 * 1024, [&] {
+  ASSERT_TRUE(testing::runOnSmallStack(testing::stackBudget(1024 * 1024), [&] {
     text = generate::kotlin::kotlinRendered(code, Style{meta, indentation}, 0);
   }));
   ASSERT_TRUE(text.has_value());

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace telvar::generate {
+namespace telvar::generate::proto {
 namespace {
 
 // Fields of a message holding strings, one per key.
@@ -139,4 +139,4 @@ TEST(ProtoFieldNumber, CountsFromOneAndSkipsTheRangeProtocKeeps) {
 }
 
 }  // namespace
-}  // namespace telvar::generate
+}  // namespace telvar::generate::proto

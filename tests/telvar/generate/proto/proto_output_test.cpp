@@ -47,7 +47,7 @@ TEST(ProtoOutput, NestedMessagesOfTheDeepestSampleNeedLittleStack) {
   const Code code(detected(parsed->output, ValueMeta(), {}, {"Unknown"}));
   std::string text;
   ASSERT_TRUE(testing::runOnSmallStack(testing::stackBudget(64 * 1024), [&] {
-    text = generate::protoMessage(code.objectValue(), ProtoMeta(), Indentation(), 0);
+    text = generate::proto::protoMessage(code.objectValue(), ProtoMeta(), Indentation(), 0);
   }));
   EXPECT_EQ(count(text, "message K {"), static_cast<std::size_t>(kMaxJsonDepth - 1));
 }

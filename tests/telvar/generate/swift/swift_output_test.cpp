@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "telvar/generate/generate.h"
-#include "telvar/generate/swift/swift_renderer.h"
+#include "telvar/generate/swift/swift_renderers.h"
 #include "telvar/model/model.h"
 
 namespace telvar::generate::swift {

@@ -13,7 +13,7 @@
 #include "telvar/options/dart_meta.h"
 #include "telvar/value/value.h"
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 
 /// Whether `word` is one of Dart's reserved words, which no declaration may be named
 /// ("class", "this", "null", ...; exact and case-sensitive).
@@ -52,4 +52,4 @@ namespace telvar::generate {
 /// other control characters "\xHH". Other text is copied unchanged.
 [[nodiscard]] std::string dartStringContent(std::string_view key);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

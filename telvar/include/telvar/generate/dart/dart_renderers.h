@@ -16,7 +16,7 @@
 #include "telvar/options/dart_meta.h"
 #include "telvar/value/indentation.h"
 
-namespace telvar::generate {
+namespace telvar::generate::dart {
 
 /// The text of one inferred `Code` at the document's indentation: an object's class, a
 /// property's field declaration, the class a property type carries (through lists and nullable
@@ -48,20 +48,15 @@ bool writeDartCode(CodePrinter& p, const Code& code, const DartMeta& meta,
 [[nodiscard]] std::string dartBaseType(const PropertyType& type, const DartMeta& meta,
                                        const TypeNames* types = nullptr);
 
-/// The constructor parameter lines at `prefix`: "required this.name," ("this.name," for a
-/// nullable property), one per property in the given order.
-[[nodiscard]] std::vector<std::string> dartConstructorParameters(
-    const std::vector<Property>& properties, const std::string& prefix, const DartMeta& meta,
-    const TypeNames* types = nullptr);
+/// The `copyWith` parameter line at `prefix`: "T? name," ("T name," when T is already nullable).
+[[nodiscard]] std::string dartCopyWithParameter(const Property& property, const DartMeta& meta,
+                                                const std::string& prefix,
+                                                const TypeNames* types = nullptr);
 
-/// Appends the `copyWith` parameter line "T? name," ("T name," when T is already nullable).
-void dartCopyWithParameter(const Property& property, const DartMeta& meta,
-                           const std::string& prefix, std::vector<std::string>& lines,
-                           const TypeNames* types = nullptr);
-
-/// Appends the `copyWith` argument line "name: name ?? this.name,".
-void dartCopyWithArgument(const Property& property, const DartMeta& meta, const std::string& prefix,
-                          std::vector<std::string>& lines, const TypeNames* types = nullptr);
+/// The `copyWith` argument line at `prefix`: "name: name ?? this.name,".
+[[nodiscard]] std::string dartCopyWithArgument(const Property& property, const DartMeta& meta,
+                                               const std::string& prefix,
+                                               const TypeNames* types = nullptr);
 
 /// The property's argument line inside `fromJSON` at `level`: "name: " and the expression that
 /// reads json["key"] as the property's type, converting objects with their `fromJSON` and
@@ -76,4 +71,4 @@ void dartCopyWithArgument(const Property& property, const DartMeta& meta, const 
                                      const Indentation& indentation, const DartMeta& meta,
                                      const TypeNames* types = nullptr);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::dart

@@ -1,5 +1,9 @@
 #pragma once
 
+// The names and tags that the Go output writes. Names formed from JSON keys are made into Go
+// identifiers; names the user typed into a name map are written verbatim (a type map may name
+// "time.Time" on purpose).
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,11 +13,7 @@
 #include "telvar/options/go_meta.h"
 #include "telvar/value/value.h"
 
-namespace telvar::generate {
-
-// The names and tags that the Go output writes. Names formed from JSON keys are made into Go
-// identifiers; names the user typed into a name map are written verbatim (a type map may name
-// "time.Time" on purpose).
+namespace telvar::generate::go {
 
 /// Whether `word` is one of Go's 25 keywords ("type", "func", ...).
 [[nodiscard]] bool isGoKeyword(std::string_view word);
@@ -65,4 +65,4 @@ namespace telvar::generate {
   return omitEmpty ? ",omitempty" : key == "-" ? "," : "";
 }
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -1,5 +1,11 @@
 #pragma once
 
+// The Go texts of the code model: type texts, field lines with their json tags, named struct
+// declarations and the inline style's anonymous structs. A declaration rendered at level L puts
+// its "type" line and closing brace after L indentation units and its fields one unit deeper.
+// The inline style's anonymous structs recurse once per level of the sample, which the grammar
+// caps at 512; nothing recurses over the depth of a type.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,12 +16,7 @@
 #include "telvar/options/go_meta.h"
 #include "telvar/value/indentation.h"
 
-namespace telvar::generate {
-
-// The Go texts of the code model: type texts, field lines with their json tags, named struct
-// declarations and the inline style's anonymous structs. A declaration rendered at level L puts
-// its "type" line and closing brace after L indentation units and its fields one unit deeper.
-// None of them recurses over the depth of a type or of nested objects.
+namespace telvar::generate::go {
 
 /// The type text of a property type in the named styles: "bool", "int", "float64", "string",
 /// "URL", "Date", "interface{}" (also for a type of which nothing is known), the type name of an
@@ -56,15 +57,13 @@ void writeGoStruct(CodePrinter& printer, const Object& object, const GoMeta& met
 [[nodiscard]] std::string goInlineFieldType(const Property& property, const GoMeta& meta,
                                             const Indentation& indentation, std::int64_t level);
 
-/// The inline style's base type text: the innermost type inside every list and nullable wrapper
-/// ("interface{}" for a null of nothing, an anonymous struct for an object); no type-name maps.
-[[nodiscard]] std::string goInlineBaseType(const PropertyType& type, const GoMeta& meta,
-                                           const Indentation& indentation, std::int64_t level);
-
-/// Write `goInlineStruct`, `goInlineFieldType` and `goInlineBaseType` after what the printer's
-/// current line holds, at the printer's level (the text that declares the type goes first).
+/// Write `goInlineStruct` and `goInlineFieldType` after what the printer's current line holds, at
+/// the printer's level (the text that declares the type goes first).
 void writeGoInlineStruct(CodePrinter& printer, const Object& object, const GoMeta& meta);
 void writeGoInlineFieldType(CodePrinter& printer, const Property& property, const GoMeta& meta);
+/// The inline style's base type after what the printer's current line holds: the innermost type
+/// inside every list and nullable wrapper ("interface{}" for a null of nothing, an anonymous
+/// struct for an object); no type-name maps.
 void writeGoInlineBaseType(CodePrinter& printer, const PropertyType& type, const GoMeta& meta);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::go

@@ -1,13 +1,13 @@
 #pragma once
 
+// How names and JSON keys are written into Kotlin source so that any sample compiles. Names
+// come from the naming rules (or verbatim from the user's maps) and may hold anything a JSON key
+// holds; ordinary names pass through unchanged.
+
 #include <string>
 #include <string_view>
 
 namespace telvar::generate::kotlin {
-
-// How names and JSON keys are written into Kotlin source so that any sample compiles. Names
-// come from the naming rules (or verbatim from the user's maps) and may hold anything a JSON key
-// holds; ordinary names pass through unchanged.
 
 /// Whether `name` is one of Kotlin's hard keywords ("class", "in", "typeof", ...), which can
 /// never be used as a plain identifier. Soft and modifier keywords ("data", "value") can.

@@ -1,5 +1,11 @@
 #pragma once
 
+// The renderers of the Kotlin output: data classes annotated for kotlinx.serialization. Each
+// takes the Kotlin options (unset fields read as their defaults) and, where it writes lines, the
+// document's indentation with the level to write at. Names and keys are written so that every
+// sample compiles (see kotlin_names.h). Nested classes recurse once per level of the sample, which
+// the grammar caps at 512.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,11 +17,6 @@
 #include "telvar/value/indentation.h"
 
 namespace telvar::generate::kotlin {
-
-// The renderers of the Kotlin output: data classes annotated for kotlinx.serialization. Each
-// takes the Kotlin options (unset fields read as their defaults) and, where it writes lines, the
-// document's indentation with the level to write at. Names and keys are written so that every
-// sample compiles (see kotlin_names.h). Nesting depth costs no call stack.
 
 /// What every renderer needs: the options and the indentation unit (its level is the caller's).
 struct Style {

@@ -1,5 +1,11 @@
 #pragma once
 
+// The names a proto file declares, decided as data before anything is printed. protoc accepts
+// only identifiers of the form [A-Za-z_][A-Za-z0-9_]*, rejects two fields of a message whose
+// names are equal once lower-cased and stripped of underscores (their JSON names would clash in
+// proto3), and rejects a field named like a message declared in the same scope. Keys are
+// reduced to such identifiers and keep their JSON spelling through `json_name`.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,13 +17,7 @@
 #include "telvar/options/proto_meta.h"
 #include "telvar/value/value.h"
 
-namespace telvar::generate {
-
-// The names a proto file declares, decided as data before anything is printed. protoc accepts
-// only identifiers of the form [A-Za-z_][A-Za-z0-9_]*, rejects two fields of a message whose
-// names are equal once lower-cased and stripped of underscores (their JSON names would clash in
-// proto3), and rejects a field named like a message declared in the same scope. Keys are
-// reduced to such identifiers and keep their JSON spelling through `json_name`.
+namespace telvar::generate::proto {
 
 /// `text` as a proto identifier: every character other than an ASCII letter, digit or "_" (a
 /// Unicode scalar, after canonical composition) becomes "_"; the empty text becomes "_"; a
@@ -103,4 +103,4 @@ ProtoFieldNames protoFieldNames(std::vector<Property>&&, const std::vector<std::
 /// range 19000...19999, which protoc keeps for itself, is skipped (position 18999 gets 20000).
 [[nodiscard]] std::uint64_t protoFieldNumber(std::size_t position);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::proto

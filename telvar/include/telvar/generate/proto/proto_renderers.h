@@ -1,5 +1,9 @@
 #pragma once
 
+// The Protocol Buffers texts of the code model: type texts, field lines and messages. A message
+// rendered at level L puts its "message" line and closing brace after L indentation units and
+// its body one unit deeper. None of them recurses over the depth of a type or of nested objects.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,11 +14,7 @@
 #include "telvar/options/proto_meta.h"
 #include "telvar/value/indentation.h"
 
-namespace telvar::generate {
-
-// The Protocol Buffers texts of the code model: type texts, field lines and messages. A message
-// rendered at level L puts its "message" line and closing brace after L indentation units and
-// its body one unit deeper. None of them recurses over the depth of a type or of nested objects.
+namespace telvar::generate::proto {
 
 /// The type text of a property type: "bool", "int64", "double", "string", "URL", "Value" (also
 /// for a null of nothing), "Date", the message name of an object; lists and nullable types give
@@ -49,4 +49,4 @@ namespace telvar::generate {
 bool writeProtoCode(CodePrinter& printer, const Code& code, const ProtoMeta& meta,
                     const TypeNames* types);
 
-}  // namespace telvar::generate
+}  // namespace telvar::generate::proto

@@ -1,4 +1,4 @@
-#include "telvar/generate/schema/schema_renderer.h"
+#include "telvar/generate/schema/schema_renderers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,12 +1,12 @@
 #pragma once
 
+// Swift's lexical rules for the texts a sample's keys turn into: identifiers, member names after
+// a dot, and string literals. The character ranges are those of Swift's own grammar.
+
 #include <string>
 #include <string_view>
 
 namespace telvar::generate::swift {
-
-// Swift's lexical rules for the texts a sample's keys turn into: identifiers, member names after
-// a dot, and string literals. The character ranges are those of Swift's own grammar.
 
 /// Whether `name` lexes as one Swift identifier: an identifier head followed by identifier
 /// characters (the Unicode ranges of Swift's grammar; "$" inside but not first). "_" alone is

@@ -1,11 +1,11 @@
-#include "telvar/generate/schema/schema_renderer.h"
+#include "telvar/generate/schema/schema_renderers.h"
 
 #include <algorithm>
 #include <numeric>
 
+#include "generate/programming_error.h"
 #include "telvar/generate/code_printer.h"
 #include "telvar/generate/literals.h"
-#include "telvar/parse/parser.h"
 #include "telvar/unicode/text.h"
 
 namespace telvar::generate::schema {
@@ -100,37 +100,6 @@ class Writer {
     typeMember(m_printer, depth + 1, "object", opening.nullable);
     m_printer.add(',');
     line(depth + 1, "\"properties\": {");
-    {
-      // Each property's lines as `writeProperty` writes them: its key, its type and its closing
-      // brace, a line for a format, five for a list's items and their format; and its key again in
-      // "required" unless it is nullable (wide-object-1000: 267 MB reserved for a text of 145 MB
-      // when every property was taken as five lines and two keys). An object's own lines reserve
-      // room for themselves when it is opened.
-      std::size_t lines = 0;
-      std::size_t text = 0;
-      for (const Property& property : properties) {
-        const std::size_t key = keyOf(property).size();
-        lines += 3;
-        text += key + 28;
-        // A primitive (most properties) has a format line at most; anything else is taken as
-        // a list whose items have a format.
-        if (const Primitive* primitive = property.type.plainPrimitive()) {
-          if (primitive->kind() == Primitive::Kind::url ||
-              primitive->kind() == Primitive::Kind::date) {
-            lines += 1;
-            text += 24;
-          }
-        } else {
-          lines += 5;
-          text += 80;
-        }
-        if (!property.type.is(PropertyType::Kind::optional)) {
-          lines += 1;
-          text += key + 4;
-        }
-      }
-      m_printer.reserve(lines, text, depth + 3);
-    }
     // The properties' own order needs no list of its own (wide-object-1000: 16 MB).
     std::vector<std::size_t> order;
     if (m_sortMethod == PropertySortMethod::alphabet) {
@@ -312,8 +281,7 @@ std::optional<std::string_view> typeName(const PropertyType& type) {
     case PropertyType::Kind::array:
       return "array";
     case PropertyType::Kind::enum_:
-      telvar::parse::detail::programmingError(
-          "an enumeration cannot reach the JSON Schema renderer");
+      detail::programmingError("an enumeration cannot reach the JSON Schema renderer");
     case PropertyType::Kind::optional:
       break;  // looked through above
   }

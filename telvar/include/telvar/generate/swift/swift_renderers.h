@@ -1,5 +1,10 @@
 #pragma once
 
+// The renderers of the Swift output: Codable structs (or the Sorbel model's) with their coding
+// keys, JSON initializer and memberwise initializer, and raw-value enumerations. The renderer
+// holds the options and the names it has made; its coding-key and initializer writers live in
+// swift_coding.cpp.
+
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -95,9 +100,6 @@ class SwiftRenderer {
 
   // ---- Declarations -----------------------------------------------------------------------------
 
-  /// One property's line ("let name: Type"), with its "@SorbelKey" line in front when the macros
-  /// need one.
-  [[nodiscard]] std::string propertyDeclaration(const Property& property, std::int64_t level) const;
   /// An object type's whole declaration: nested declarations (in the `nested` style), the
   /// identifiable `id`, the properties, the coding keys or JSON initializer, and the memberwise
   /// initializer.
@@ -201,8 +203,6 @@ class SwiftRenderer {
   void writeEnum(CodePrinter& p, const Enum& enumeration) const;
   [[nodiscard]] bool writeTypeDeclaration(CodePrinter& p, const PropertyType& type) const;
   void writeNestedDeclarations(CodePrinter& p, const Members& members) const;
-  // Makes room in the printer's text for the lines that `members` write.
-  void reserveMembers(CodePrinter& p, const Members& members) const;
   void writeProperty(CodePrinter& p, const Member& member) const;
   void writeCodingKeys(CodePrinter& p, const Members& members) const;
   void writeDecodeLine(CodePrinter& p, const Member& member) const;
@@ -222,7 +222,6 @@ class SwiftRenderer {
   void addType(CodePrinter& p, const Property& property) const;
   void addBaseType(CodePrinter& p, const PropertyType& type, std::string_view enumName) const;
   void addStringLiteral(CodePrinter& p, std::string_view text) const;
-  void appendJsonAccessor(std::string& out, std::string_view key) const;
 
   SwiftMeta m_meta;
   Indentation m_indentation;
@@ -231,6 +230,13 @@ class SwiftRenderer {
   bool m_macros;                            // `sorbelModel` with its macros on
   std::vector<std::string> m_acronymForms;  // "Id", "Url": the JSON accessor's subscript test
   std::string m_propertyLead;               // "let ", what every property line begins with
+  // The options' look-up lists, read once: an accessor gives a fresh copy at each read. No
+  // type-name maps apply under the Sorbel model's protocol, no property-name maps to
+  // `snakeToCamel`.
+  std::vector<TypeNameMap> m_typeNameMaps;
+  std::vector<PropertyNameMap> m_propertyNameMaps;
+  std::vector<SwiftMeta::PropertyEnumMap> m_propertyEnumMaps;
+  std::vector<SwiftMeta::IdentifiableType> m_identifiableTypes;
   const TypeNames* m_types = nullptr;
   // The member names of each type named so far, by the type's key path.
   struct PathHash {

@@ -1,4 +1,4 @@
-#include "telvar/generate/swift/swift_text.h"
+#include "telvar/generate/swift/swift_names.h"
 
 #include <algorithm>
 #include <array>

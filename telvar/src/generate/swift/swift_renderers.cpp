@@ -1,4 +1,4 @@
-#include "telvar/generate/swift/swift_renderer.h"
+#include "telvar/generate/swift/swift_renderers.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include "naming/characters.h"
 #include "telvar/generate/literals.h"
 #include "telvar/generate/road.h"
-#include "telvar/generate/swift/swift_text.h"
+#include "telvar/generate/swift/swift_names.h"
 #include "telvar/naming/names.h"
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
@@ -102,13 +102,17 @@ SwiftRenderer::SwiftRenderer(SwiftMeta meta, Indentation indentation)
     const std::size_t first = firstCluster(form).length;
     return naming_detail::upperCased(std::string_view(form).substr(0, first)) + form.substr(first);
   };
-  if (m_meta._acronyms) {
-    for (const Acronym& acronym : *m_meta._acronyms) {
-      m_acronymForms.push_back(capitalised(acronym.name()));
-    }
-  } else {
-    m_acronymForms = {"Id", "Url"};
+  for (const Acronym& acronym : m_meta.acronyms()) {
+    m_acronymForms.push_back(capitalised(acronym.name()));
   }
+  // The Sorbel model's types keep their formed names; `snakeToCamel` names every property by
+  // rule.
+  if (m_protocol != ProtocolType::sorbelModel) m_typeNameMaps = m_meta.typeNameMaps();
+  if (m_meta.propertyNamingStyle() != SwiftMeta::PropertyNamingStyle::snakeToCamel) {
+    m_propertyNameMaps = m_meta.propertyNameMaps();
+  }
+  m_propertyEnumMaps = m_meta.propertyEnumMaps();
+  m_identifiableTypes = m_meta.identifiableTypes();
 }
 
 // ---- Names --------------------------------------------------------------------------------------
@@ -118,9 +122,7 @@ std::string SwiftRenderer::unmappedTypeName(KeyPath path) const {
 }
 
 std::string SwiftRenderer::formedTypeName(const Names& path) const {
-  if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*m_meta._typeNameMaps, path)) return std::move(*mapped);
-  }
+  if (auto mapped = nameForPath(m_typeNameMaps, path)) return std::move(*mapped);
   return unmappedTypeName(path);
 }
 
@@ -135,8 +137,7 @@ TypeNames SwiftRenderer::typeNames(const Code& root) const {
   TypeNames::Language language;
   language.formed = [this](const Names& path) { return formedTypeName(path); };
   language.isUsersOwn = [this](const Names& path) {
-    return m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps &&
-           nameForPath(*m_meta._typeNameMaps, path).has_value();
+    return nameForPath(m_typeNameMaps, path).has_value();
   };
   language.nested = m_structureStyle == SwiftMeta::StructureStyle::nested ||
                     m_structureStyle == SwiftMeta::StructureStyle::nestedInExtension;
@@ -192,11 +193,8 @@ std::shared_ptr<const NameList> SwiftRenderer::memberNames(
 }
 
 std::string SwiftRenderer::propertyName(KeyPath path) const {
-  if (m_meta._propertyNameMaps &&
-      m_meta.propertyNamingStyle() != SwiftMeta::PropertyNamingStyle::snakeToCamel) {
-    // A name the user chose is written as chosen.
-    if (auto mapped = nameForPath(*m_meta._propertyNameMaps, path)) return std::move(*mapped);
-  }
+  // A name the user chose is written as chosen.
+  if (auto mapped = nameForPath(m_propertyNameMaps, path)) return std::move(*mapped);
   return formedPropertyName(m_meta, path);
 }
 
@@ -392,37 +390,35 @@ std::string SwiftRenderer::type(const Property& property) const {
 }
 
 void SwiftRenderer::addType(CodePrinter& p, const Property& property) const {
-  if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*m_meta._typeNameMaps, property.names)) {
-      // A type-name map's name placed in the shape of the property's type: one list, map or
-      // nullable layer is kept around it.
-      const PropertyType& type = property.type;
-      switch (type.kind()) {
-        case PropertyType::Kind::dictionary:
-          p.add("[String: ", *mapped, ']');
-          return;
-        case PropertyType::Kind::array:
-          p.add('[', *mapped, type.arrayValue().is(PropertyType::Kind::optional) ? "?]" : "]");
-          return;
-        case PropertyType::Kind::optional: {
-          const PropertyType* wrapped = type.optionalValue();
-          if (wrapped && isListType(*wrapped)) {
-            p.add('[', *mapped, "]?");
-          } else {
-            p.add(*mapped, '?');
-          }
-          return;
+  if (auto mapped = nameForPath(m_typeNameMaps, property.names)) {
+    // A type-name map's name placed in the shape of the property's type: one list, map or
+    // nullable layer is kept around it.
+    const PropertyType& type = property.type;
+    switch (type.kind()) {
+      case PropertyType::Kind::dictionary:
+        p.add("[String: ", *mapped, ']');
+        return;
+      case PropertyType::Kind::array:
+        p.add('[', *mapped, type.arrayValue().is(PropertyType::Kind::optional) ? "?]" : "]");
+        return;
+      case PropertyType::Kind::optional: {
+        const PropertyType* wrapped = type.optionalValue();
+        if (wrapped && isListType(*wrapped)) {
+          p.add('[', *mapped, "]?");
+        } else {
+          p.add(*mapped, '?');
         }
-        case PropertyType::Kind::primitive:
-        case PropertyType::Kind::object:
-        case PropertyType::Kind::enum_:
-          break;
+        return;
       }
-      p.add(*mapped);
-      return;
+      case PropertyType::Kind::primitive:
+      case PropertyType::Kind::object:
+      case PropertyType::Kind::enum_:
+        break;
     }
+    p.add(*mapped);
+    return;
   }
-  if (m_meta._propertyEnumMaps && recordForPath(*m_meta._propertyEnumMaps, property.names)) {
+  if (recordForPath(m_propertyEnumMaps, property.names)) {
     // An enum map names the enumeration it made; a member it did not turn into one keeps its
     // own type.
     const PropertyType* held = heldType(property.type);
@@ -448,17 +444,10 @@ void SwiftRenderer::addStringLiteral(CodePrinter& p, std::string_view text) cons
     p.add('"', text, '"');
     return;
   }
-  std::string escaped;  // its own: members are written on several threads
-  appendEscaped(escaped, text, kSwiftLiteral);
-  p.add('"', escaped, '"');
+  p.add('"', escaped(text, kSwiftLiteral), '"');
 }
 
 // ---- Declarations -------------------------------------------------------------------------------
-
-std::string SwiftRenderer::propertyDeclaration(const Property& property, std::int64_t level) const {
-  const std::string name = propertyName(property.names);
-  return printed(level, [&](CodePrinter& p) { writeProperty(p, memberOf(property, name)); });
-}
 
 void SwiftRenderer::writeProperty(CodePrinter& p, const Member& member) const {
   // The macro names the key whenever the written name, backquotes and all, differs from it.
@@ -483,9 +472,7 @@ std::string SwiftRenderer::objectDeclaration(const Object& object, std::int64_t 
 
 void SwiftRenderer::writeObject(CodePrinter& p, const Object& object) const {
   const Members sorted = members(object.properties);
-  const std::optional<std::string> identifiableKey =
-      m_meta._identifiableTypes ? keyForPath(*m_meta._identifiableTypes, object.names)
-                                : std::nullopt;
+  const std::optional<std::string> identifiableKey = keyForPath(m_identifiableTypes, object.names);
 
   if (m_macros) p.line("@SorbelInit");
   p.line(description(m_meta.modelAccessLevel()), description(m_meta.modelType()), ' ');
@@ -514,7 +501,6 @@ void SwiftRenderer::writeObject(CodePrinter& p, const Object& object) const {
       }
     }
 
-    reserveMembers(p, sorted);
     p.members(sorted.size(), [&](CodePrinter& q, std::size_t i) { writeProperty(q, sorted[i]); });
 
     const bool hasProperties = !object.properties.empty();
@@ -534,29 +520,6 @@ void SwiftRenderer::writeObject(CodePrinter& p, const Object& object) const {
     }
   }
   p.line("}");
-}
-
-void SwiftRenderer::reserveMembers(CodePrinter& p, const Members& members) const {
-  // Each member's property, its coding key or decoding line, and its parameter and assignment
-  // when an initializer is written. A type's text is taken as a primitive's, or as long as the
-  // key and a little more.
-  const bool initializer = m_meta.needsInitializer();
-  std::size_t lines = 0;
-  std::size_t text = 0;
-  for (const Member& m : members) {
-    const std::size_t name = m.name().size();
-    const std::size_t key = m.key().size() + 2;
-    const PropertyType* held = m.property->type.innermost();
-    const std::size_t type =
-        held && held->is(PropertyType::Kind::primitive) ? 7 : m.key().size() + 10;
-    text += m_propertyLead.size() + name + 2 + type + 5 + name + 3 + key;
-    lines += 2;
-    if (initializer) {
-      text += 3 * name + type + 16;
-      lines += 2;
-    }
-  }
-  p.reserve(lines, text);
 }
 
 std::string SwiftRenderer::enumDeclaration(const Enum& enumeration, std::int64_t level) const {
