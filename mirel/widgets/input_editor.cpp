@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "mirel/app/file_reading.h"
+#include "mirel/app/qt_text.h"
 #include "mirel/widgets/key_row.h"
 
 namespace mirel {
@@ -46,6 +47,21 @@ constexpr double phoneDiagonalMm = 7 * 25.4;
 
 [[nodiscard]] bool isUndoOrRedo(const QKeyEvent* event) {
   return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the editor, since a plain Tab is typed into the text. The
+// shifted key arrives as Backtab on most platforms and as a shifted Tab on some.
+enum class FocusStep { none, next, previous };
+
+[[nodiscard]] FocusStep focusStep(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+    return FocusStep::none;
+  }
+  const bool shift = modifiers & Qt::ShiftModifier;
+  if (event->key() == Qt::Key_Backtab) return FocusStep::previous;
+  if (event->key() == Qt::Key_Tab) return shift ? FocusStep::previous : FocusStep::next;
+  return FocusStep::none;
 }
 
 }  // namespace
@@ -98,9 +114,7 @@ void InputEditor::setInputText(const QString& text) {
 }
 
 void InputEditor::setFontSize(double pointSize) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSizeF(pointSize > 0 ? pointSize : 15);
-  setFont(font);
+  setFont(fixedPitchFont(pointSize > 0 ? pointSize : 15));
 }
 
 void InputEditor::textEdited() {
@@ -170,7 +184,43 @@ bool InputEditor::event(QEvent* event) {
     event->ignore();  // let the window's Undo shortcut have it
     return true;
   }
+  if (event->type() == QEvent::KeyPress) {
+    const FocusStep step = focusStep(static_cast<QKeyEvent*>(event));
+    if (step != FocusStep::none) {
+      // The text edit's own step refuses while Tab is typed; the widget's always moves.
+      QWidget::focusNextPrevChild(step == FocusStep::next);
+      event->accept();
+      return true;
+    }
+  }
   return QPlainTextEdit::event(event);
+}
+
+QMenu* InputEditor::createContextMenu(QPoint position) {
+  QMenu* menu = createStandardContextMenu(position);
+  // The editor keeps no history, so its own Undo and Redo could never do anything; Edit > Undo
+  // steps the document back.
+  const QList<QAction*> actions = menu->actions();
+  for (QAction* action : actions) {
+    const QString name = action->objectName();
+    if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+      menu->removeAction(action);
+      delete action;
+    }
+  }
+  // And no separator is left standing first.
+  while (!menu->actions().isEmpty() && menu->actions().first()->isSeparator()) {
+    QAction* separator = menu->actions().first();
+    menu->removeAction(separator);
+    delete separator;
+  }
+  return menu;
+}
+
+void InputEditor::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createContextMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void InputEditor::inputMethodEvent(QInputMethodEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "mirel/widgets/key_row.h"
 
+class QMenu;
 class QMimeData;
 
 namespace mirel {
@@ -66,6 +67,10 @@ class InputEditor : public QPlainTextEdit {
   /// The key row, or nullptr when this is not a phone.
   [[nodiscard]] KeyRow* keyRow() const { return m_keyRow; }
 
+  /// The editor's context menu for a click at `position` (viewport coordinates): the text
+  /// commands without Undo and Redo, which belong to the document. The caller owns it.
+  [[nodiscard]] QMenu* createContextMenu(QPoint position);
+
   /// The leading whitespace of `line`: its characters from the start up to the first one that is
   /// not white space or a line break.
   [[nodiscard]] static QString leadingWhitespace(const QString& line);
@@ -73,6 +78,7 @@ class InputEditor : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

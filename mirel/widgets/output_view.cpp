@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -57,9 +56,7 @@ OutputView::OutputView(QWidget* parent) : QPlainTextEdit(parent) {
 OutputView::~OutputView() = default;
 
 void OutputView::setFontSize(double pointSize) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSizeF(pointSize > 0 ? pointSize : 15);
-  setFont(font);
+  setFont(fixedPitchFont(pointSize > 0 ? pointSize : 15));
 }
 
 void OutputView::setOutput(const AttributedText& output) {

@@ -1,5 +1,9 @@
 #include "mirel/widgets/input_editor.h"
 
+#include <memory>
+
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -7,10 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/support/isolated_settings.h"
 #include "app/support/test_files.h"
 #include "mirel/app/file_reading.h"
+#include "mirel/app/qt_text.h"
 #include "mirel/widgets/key_row.h"
 #include <sys/stat.h>
 
@@ -252,6 +258,58 @@ class InputEditorTest : public QObject {
     QCOMPARE(f.editor.textCursor().selectedText(), QStringLiteral("abc"));
     QTRY_COMPARE(f.reports, QStringList{" defabc"});
     delete data;
+  }
+
+  void ctrlTabLeavesTheEditorWhileTabIsTyped() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* editor = new InputEditor(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(editor);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(editor->inputText(), QStringLiteral("\t"));
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    QTRY_VERIFY(after->hasFocus());
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(before->hasFocus());
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(before->hasFocus());
+    QCOMPARE(editor->inputText(), QStringLiteral("\t"));
+  }
+
+  void theContextMenuOffersNoUndoOrRedo() {
+    Fixture f;
+    f.editor.setInputText("[1]");
+    f.editor.selectAll();
+    std::unique_ptr<QMenu> menu(f.editor.createContextMenu({5, 5}));
+    QStringList names;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) names.append(action->objectName());
+    }
+    QVERIFY(!names.contains("edit-undo"));
+    QVERIFY(!names.contains("edit-redo"));
+    QVERIFY(names.contains("edit-copy"));
+    QVERIFY(names.contains("edit-paste"));
+    QVERIFY(names.contains("select-all"));
+    QVERIFY(!menu->actions().first()->isSeparator());
+  }
+
+  void theFontIsFixedPitchAtTheChosenSize() {
+    Fixture f;
+    f.editor.setFontSize(19);
+    QCOMPARE(f.editor.font().pointSizeF(), 19.0);
+    QVERIFY(mirel::isFixedPitch(f.editor.font()));
   }
 
   void theKeyRowIsOfferedOnlyOnAPhone() {
