@@ -16,6 +16,7 @@
 #include "mirel/app/file_reading.h"
 #include "mirel/app/qt_text.h"
 #include "mirel/widgets/key_row.h"
+#include "mirel/widgets/long_text.h"
 
 namespace mirel {
 
@@ -93,21 +94,45 @@ QString InputEditor::inputText() const {
 }
 
 void InputEditor::setInputText(const QString& text) {
-  if (text == m_shownSource || text == inputText()) {
+  if (text == m_shownSource) return;
+  const QString shown = inputText();
+  if (text == shown) {
     m_shownSource = text;
     return;
   }
-  // An undo or a format replaces the text; the caret and the view stay where they were, as far
-  // as the new text reaches.
-  const int caret = textCursor().position();
+  // An undo or a format is applied as the edit it is: only the range that differs is replaced,
+  // so that the rest of a large text keeps its laid-out lines, and the caret and the view stay
+  // where they were.
   const int scroll = verticalScrollBar()->value();
+  QTextCursor caret = textCursor();
+  const int anchor = caret.anchor();
+  const int position = caret.position();
   m_settingText = true;
   m_reportTimer.stop();
   setPending(false);
-  setPlainText(text);
-  QTextCursor cursor = textCursor();
-  cursor.setPosition(std::min(caret, document()->characterCount() - 1));
-  setTextCursor(cursor);
+  setWrapModeFor(this, text);
+  const TextChange change = textChange(shown, text);
+  // Before the change a caret stays put, after it it moves with the text, inside it it goes to
+  // where the change starts.
+  const auto moved = [&change](int at) {
+    if (at <= change.start) return at;
+    if (at >= change.start + change.removed) {
+      return static_cast<int>(at - change.removed + change.inserted.size());
+    }
+    return static_cast<int>(change.start);
+  };
+  QTextCursor edit(document());
+  edit.setPosition(static_cast<int>(change.start));
+  edit.setPosition(static_cast<int>(change.start + change.removed), QTextCursor::KeepAnchor);
+  if (change.inserted.isEmpty()) {
+    edit.removeSelectedText();
+  } else {
+    edit.insertText(change.inserted);
+  }
+  const int last = document()->characterCount() - 1;
+  caret.setPosition(std::min(moved(anchor), last));
+  caret.setPosition(std::min(moved(position), last), QTextCursor::KeepAnchor);
+  setTextCursor(caret);
   verticalScrollBar()->setValue(scroll);
   m_settingText = false;
   m_shownSource = text;
@@ -130,6 +155,7 @@ void InputEditor::report() {
   // While an input method composes, the text is not final; its commit is another edit.
   if (m_composing) return;
   const QString text = inputText();
+  setWrapModeFor(this, text);
   m_shownSource = text;
   if (onUpdatedText) onUpdatedText(text);
 }
@@ -290,6 +316,19 @@ QMimeData* InputEditor::createMimeDataFromSelection() const {
   QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
   data->setData(ownDragFormat, QByteArray::number(reinterpret_cast<quintptr>(this)));
   return data;
+}
+
+void InputEditor::insertFromMimeData(const QMimeData* source) {
+  // A pasted long run is laid out by the cheaper wrap mode from the start.
+  if (source->hasText() && hasLongRun(source->text())) {
+    setWordWrapMode(QTextOption::WrapAnywhere);
+  }
+  QPlainTextEdit::insertFromMimeData(source);
+}
+
+void InputEditor::paintEvent(QPaintEvent* event) {
+  keepGlyphsOfVisibleLongBlocks(this);
+  QPlainTextEdit::paintEvent(event);
 }
 
 bool InputEditor::canInsertFromMimeData(const QMimeData* source) const {

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 
 #include "mirel/app/qt_text.h"
+#include "mirel/widgets/long_text.h"
 
 namespace mirel {
 
@@ -67,6 +68,7 @@ void OutputView::setOutput(const AttributedText& output) {
   if (text == document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))) {
     m_highlighter->rehighlight();
   } else {
+    setWrapModeFor(this, text);
     setPlainText(text);
   }
   viewport()->update();
@@ -77,6 +79,7 @@ QColor OutputView::backgroundColour() const {
 }
 
 void OutputView::paintEvent(QPaintEvent* event) {
+  keepGlyphsOfVisibleLongBlocks(this);
   {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), backgroundColour());

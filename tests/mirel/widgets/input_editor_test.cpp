@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include "mirel/app/file_reading.h"
 #include "mirel/app/qt_text.h"
 #include "mirel/widgets/key_row.h"
+#include "mirel/widgets/long_text.h"
 #include <sys/stat.h>
 
 using mirel::InputEditor;
@@ -175,6 +177,59 @@ class InputEditorTest : public QObject {
     QCOMPARE(f.editor.textCursor().position(), 3);
     QTest::qWait(10);
     QVERIFY(f.reports.isEmpty());  // text set by the program is not an edit
+  }
+
+  void aNewTextReplacesOnlyTheRangeThatDiffers() {
+    Fixture f;
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) lines.append(QStringLiteral("  \"key%1\": %1,").arg(i));
+    const QString text = lines.join('\n');
+    f.editor.setInputText(text);
+    QTextCursor caret = f.editor.textCursor();
+    caret.setPosition(10);
+    f.editor.setTextCursor(caret);
+    QString changed = text;
+    changed.replace(QStringLiteral("\"key1500\": 1500"), QStringLiteral("\"key1500\": true"));
+    QSignalSpy changes(f.editor.document(), &QTextDocument::contentsChange);
+    f.editor.setInputText(changed);
+    QCOMPARE(f.editor.inputText(), changed);
+    QVERIFY(!changes.isEmpty());
+    for (const QList<QVariant>& change : changes) {
+      QVERIFY(change.at(1).toInt() <= 4);  // removed
+      QVERIFY(change.at(2).toInt() <= 4);  // added
+    }
+    QCOMPARE(f.editor.textCursor().position(), 10);
+
+    // A caret after the change moves with the text; one inside it goes to its start.
+    f.caretToEnd();
+    f.editor.setInputText(changed.mid(100));
+    QCOMPARE(f.editor.textCursor().position(), changed.size() - 100);
+    f.editor.setInputText(changed);
+    caret = f.editor.textCursor();
+    caret.setPosition(100);
+    f.editor.setTextCursor(caret);
+    const QString cut = changed.left(20) + changed.mid(150);
+    f.editor.setInputText(cut);
+    QCOMPARE(f.editor.inputText(), cut);
+    const qsizetype start = mirel::textChange(changed, cut).start;
+    QVERIFY(start >= 20 && start < 100);
+    QCOMPARE(f.editor.textCursor().position(), start);
+    QTest::qWait(10);
+    QVERIFY(f.reports.isEmpty());
+  }
+
+  void longRunsWithoutABreakAreWrappedAnywhere() {
+    Fixture f;
+    const QString hex = QString(5000, QLatin1Char('f'));
+    f.editor.setInputText(QStringLiteral("{\"hash\": \"") + hex + QStringLiteral("\"}"));
+    QCOMPARE(f.editor.wordWrapMode(), QTextOption::WrapAnywhere);
+    f.editor.setInputText(QStringLiteral("{\"hash\": \"f\"}"));
+    QCOMPARE(f.editor.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Pasted: the mode changes before the text is laid out.
+    QApplication::clipboard()->setText(hex);
+    f.editor.paste();
+    QCOMPARE(f.editor.wordWrapMode(), QTextOption::WrapAnywhere);
+    QVERIFY(f.editor.inputText().contains(hex));
   }
 
   void dropsFromOutsideReplaceTheWholeInput() {

@@ -94,6 +94,17 @@ class OutputViewTest : public QObject {
     QCOMPARE(view.viewport()->grab().toImage().pixelColor(250, 150), QColor(42, 42, 48));
   }
 
+  void aLongRunWithoutABreakIsWrappedAnywhere() {
+    OutputView view;
+    AttributedText text = code();
+    text.text = u"let k = \"" + std::u16string(5000, u'k') + u"\"";
+    text.runs = {{{0, static_cast<int>(text.text.size())}, mirel::palette::base}};
+    view.setOutput(text);
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
+    view.setOutput(code());
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+
   void theSameTextAgainKeepsTheSelection() {
     OutputView view;
     view.setOutput(code());

@@ -1,0 +1,105 @@
+#include "mirel/widgets/long_text.h"
+
+#include <random>
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using mirel::TextChange;
+
+namespace {
+
+QString applied(const QString& from, const TextChange& change) {
+  QString result = from;
+  result.replace(change.start, change.removed, change.inserted);
+  return result;
+}
+
+// Short texts from a small alphabet, so that random pairs share prefixes and suffixes often;
+// the emoji brings surrogate pairs that share their first half.
+QString randomText(std::mt19937& rng) {
+  static const QStringList pieces{"a",
+                                  "b",
+                                  " ",
+                                  "\n",
+                                  QStringLiteral("\U0001F600"),
+                                  QStringLiteral("\U0001F601"),
+                                  QStringLiteral("\u00e9")};
+  QString text;
+  const int length = static_cast<int>(rng() % 8);
+  for (int i = 0; i < length; ++i) text += pieces.at(static_cast<qsizetype>(rng() % pieces.size()));
+  return text;
+}
+
+}  // namespace
+
+class LongTextTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aChangeIsTheOneRangeThatDiffers() {
+    const TextChange middle = mirel::textChange(u"abcXdef", u"abcYYdef");
+    QCOMPARE(middle.start, 3);
+    QCOMPARE(middle.removed, 1);
+    QCOMPARE(middle.inserted, QStringLiteral("YY"));
+    // A repeated character: the common ends must not overlap.
+    const TextChange shorter = mirel::textChange(u"aaa", u"aa");
+    QCOMPARE(shorter.removed, 1);
+    QVERIFY(shorter.inserted.isEmpty());
+    const TextChange same = mirel::textChange(u"[1]", u"[1]");
+    QCOMPARE(same.removed, 0);
+    QVERIFY(same.inserted.isEmpty());
+    // Two emoji that share their first surrogate are replaced whole.
+    const TextChange emoji =
+        mirel::textChange(QStringLiteral("a\U0001F600b"), QStringLiteral("a\U0001F601b"));
+    QCOMPARE(emoji.start, 1);
+    QCOMPARE(emoji.removed, 2);
+    QCOMPARE(emoji.inserted, QStringLiteral("\U0001F601"));
+  }
+
+  void anyChangeRebuildsItsTargetBetweenWholeCharacters() {
+    std::mt19937 rng(5);
+    for (int i = 0; i < 20000; ++i) {
+      const QString from = randomText(rng);
+      const QString to = randomText(rng);
+      const TextChange change = mirel::textChange(from, to);
+      QCOMPARE(applied(from, change), to);
+      if (change.start > 0) QVERIFY(!from.at(change.start - 1).isHighSurrogate());
+      const qsizetype end = change.start + change.removed;
+      if (end < from.size()) QVERIFY(!from.at(end).isLowSurrogate());
+    }
+  }
+
+  void onlyRunsLongerThanTheLimitCount() {
+    const QString limit(mirel::longRunLength, QLatin1Char('x'));
+    QVERIFY(!mirel::hasLongRun(limit));
+    QVERIFY(mirel::hasLongRun(limit + QLatin1Char('x')));
+    // Spaces, tabs and every kind of line break end a run.
+    for (const QChar separator : {QChar(' '), QChar('\t'), QChar('\n'), QChar('\r'),
+                                  QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+      QVERIFY(!mirel::hasLongRun(limit + separator + limit));
+    }
+    QCOMPARE(mirel::wrapModeFor(u"{\"a\": 1}"), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QCOMPARE(
+        mirel::wrapModeFor(QStringLiteral("{\"a\": \"") + limit + limit + QStringLiteral("\"}")),
+        QTextOption::WrapAnywhere);
+  }
+
+  void visibleLongBlocksKeepTheirGlyphs() {
+    QPlainTextEdit pane;
+    pane.resize(400, 300);
+    const QString longLine(mirel::longBlockLength * 2, QLatin1Char('y'));
+    pane.setPlainText(QStringLiteral("short\n") + longLine + QStringLiteral("\nshort"));
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    mirel::keepGlyphsOfVisibleLongBlocks(&pane);
+    const QTextDocument* document = pane.document();
+    QVERIFY(!document->findBlockByNumber(0).layout()->cacheEnabled());
+    QVERIFY(document->findBlockByNumber(1).layout()->cacheEnabled());
+  }
+};
+
+QTEST_MAIN(LongTextTest)
+#include "long_text_test.moc"
