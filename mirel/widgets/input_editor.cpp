@@ -88,6 +88,7 @@ InputEditor::InputEditor(QWidget* parent) : QPlainTextEdit(parent) {
 InputEditor::~InputEditor() { m_reportTimer.stop(); }
 
 QString InputEditor::inputText() const {
+  if (m_display.isCut()) return m_shownSource;
   // toPlainText() would turn no-break spaces into spaces; the raw text keeps every character and
   // only marks line ends as paragraph separators.
   return withLineFeeds(document()->toRawText());
@@ -95,6 +96,21 @@ QString InputEditor::inputText() const {
 
 void InputEditor::setInputText(const QString& text) {
   if (text == m_shownSource) return;
+  if (DisplayText::needsCuts(text)) {
+    showCut(text);
+    return;
+  }
+  if (m_display.isCut()) {
+    // Back from a cut text: nothing shown is the text's own, so all of it is replaced.
+    m_display = DisplayText();
+    setReadOnly(false);
+    m_settingText = true;
+    setWrapModeFor(this, text);
+    setPlainText(text);
+    m_settingText = false;
+    m_shownSource = text;
+    return;
+  }
   const QString shown = inputText();
   if (text == shown) {
     m_shownSource = text;
@@ -134,6 +150,19 @@ void InputEditor::setInputText(const QString& text) {
   caret.setPosition(std::min(moved(position), last), QTextCursor::KeepAnchor);
   setTextCursor(caret);
   verticalScrollBar()->setValue(scroll);
+  m_settingText = false;
+  m_shownSource = text;
+}
+
+void InputEditor::showCut(const QString& text) {
+  m_settingText = true;
+  m_reportTimer.stop();
+  setPending(false);
+  m_display = DisplayText::of(text);
+  setReadOnly(true);
+  QString shown = m_display.takeText();
+  setWrapModeFor(this, shown);
+  setPlainText(shown);
   m_settingText = false;
   m_shownSource = text;
 }
@@ -300,7 +329,8 @@ void InputEditor::updateKeyRow() {
     m_keyRow = new KeyRow(this);
     QPointer<InputEditor> editor(this);
     m_keyRow->onInsertText = [editor](const QString& key) {
-      if (editor) editor->insertPlainText(key);  // as if typed, at the caret
+      // As if typed, at the caret; a read-only text takes no keys.
+      if (editor && !editor->isReadOnly()) editor->insertPlainText(key);
     };
   }
   // The row is docked under the text while the editor has the focus, as a keyboard's row is.
@@ -313,7 +343,15 @@ void InputEditor::updateKeyRow() {
 }
 
 QMimeData* InputEditor::createMimeDataFromSelection() const {
-  QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+  QMimeData* data = nullptr;
+  if (m_display.isCut()) {
+    data = new QMimeData;
+    const QTextCursor selection = textCursor();
+    data->setText(
+        m_display.sourceText(m_shownSource, selection.selectionStart(), selection.selectionEnd()));
+  } else {
+    data = QPlainTextEdit::createMimeDataFromSelection();
+  }
   data->setData(ownDragFormat, QByteArray::number(reinterpret_cast<quintptr>(this)));
   return data;
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "mirel/widgets/key_row.h"
+#include "mirel/widgets/long_text.h"
 
 class QMenu;
 class QMimeData;
@@ -43,7 +44,8 @@ class InputEditor : public QPlainTextEdit {
   /// The editor's text exactly as typed: no-break spaces and line separators stay as they are.
   [[nodiscard]] QString inputText() const;
   /// Shows `text`, unless the editor already shows exactly that (the caret then stays put). No
-  /// report follows.
+  /// report follows. A text with a line too long for the text layout is shown read-only, its
+  /// long lines cut into display lines; copying from it still gives the text's own characters.
   void setInputText(const QString& text);
 
   /// The system's fixed-pitch font at `pointSize` points, for the text and the placeholder.
@@ -93,6 +95,7 @@ class InputEditor : public QPlainTextEdit {
   void textEdited();
   void report();
   void setPending(bool pending);
+  void showCut(const QString& text);
   void insertNewline();
   void updateKeyRow();
   [[nodiscard]] bool isOwnDrag(const QMimeData* data) const;
@@ -106,6 +109,7 @@ class InputEditor : public QPlainTextEdit {
  private:
   QTimer m_reportTimer;
   QString m_shownSource;       // the text last given to setInputText
+  DisplayText m_display;       // the cuts of an over-long text shown read-only
   bool m_settingText = false;  // programmatic changes are not edits
   bool m_composing = false;    // an input method holds uncommitted text
   bool m_pending = false;

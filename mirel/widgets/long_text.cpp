@@ -66,4 +66,56 @@ void keepGlyphsOfVisibleLongBlocks(QPlainTextEdit* pane) {
   }
 }
 
+namespace {
+
+[[nodiscard]] bool isLineBreak(char16_t u) {
+  return u == '\n' || u == '\r' || u == 0x2028 || u == 0x2029;
+}
+
+}  // namespace
+
+bool DisplayText::needsCuts(QStringView text) {
+  qsizetype line = 0;
+  for (const QChar c : text) {
+    if (isLineBreak(c.unicode())) {
+      line = 0;
+    } else if (++line > longestLine) {
+      return true;
+    }
+  }
+  return false;
+}
+
+DisplayText DisplayText::of(QStringView text) {
+  DisplayText shown;
+  if (!needsCuts(text)) {
+    shown.m_text = text.toString();
+    return shown;
+  }
+  shown.m_text.reserve(text.size() + text.size() / displayLineLength + 1);
+  qsizetype line = 0;
+  for (const QChar c : text) {
+    if (isLineBreak(c.unicode())) {
+      line = 0;
+    } else if (++line > displayLineLength && !c.isLowSurrogate()) {
+      shown.m_cuts.push_back(shown.m_text.size());
+      shown.m_text += QLatin1Char('\n');
+      line = 1;
+    }
+    shown.m_text += c;
+  }
+  return shown;
+}
+
+qsizetype DisplayText::sourcePosition(qsizetype position) const {
+  const auto before = std::lower_bound(m_cuts.begin(), m_cuts.end(), position) - m_cuts.begin();
+  return position - before;
+}
+
+QString DisplayText::sourceText(QStringView source, qsizetype start, qsizetype end) const {
+  const qsizetype from = std::clamp<qsizetype>(sourcePosition(start), 0, source.size());
+  const qsizetype to = std::clamp<qsizetype>(sourcePosition(end), from, source.size());
+  return source.mid(from, to - from).toString();
+}
+
 }  // namespace mirel

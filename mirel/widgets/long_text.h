@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringView>
 #include <QTextOption>
@@ -46,5 +48,34 @@ inline constexpr int longestBlockWithKeptGlyphs = 4 << 20;
 /// their shaped glyphs, so that repainting a part of them (the blinking caret) does not shape
 /// the whole block again.
 void keepGlyphsOfVisibleLongBlocks(QPlainTextEdit* pane);
+
+/// A text as a pane shows it when some of its lines are too long for the text layout, which
+/// takes time linear in a line's length on every change and fails outright on lines of a few
+/// hundred million characters: such lines are cut into display lines of `displayLineLength`
+/// characters. The cuts are remembered, so that positions and selections map back to the text.
+class DisplayText {
+ public:
+  /// Lines longer than this are cut.
+  static constexpr qsizetype longestLine = 4 << 20;
+  static constexpr qsizetype displayLineLength = 4096;
+
+  /// Whether `text` has a line longer than `longestLine`.
+  [[nodiscard]] static bool needsCuts(QStringView text);
+  /// `text` with its long lines cut.
+  [[nodiscard]] static DisplayText of(QStringView text);
+
+  [[nodiscard]] const QString& text() const { return m_text; }
+  /// Hands the shown text over, so that a pane does not hold it twice; the cuts stay.
+  [[nodiscard]] QString takeText() { return std::move(m_text); }
+  [[nodiscard]] bool isCut() const { return !m_cuts.empty(); }
+  /// The position in the original text of the shown position `position`.
+  [[nodiscard]] qsizetype sourcePosition(qsizetype position) const;
+  /// The original text of the shown range from `start` to `end`.
+  [[nodiscard]] QString sourceText(QStringView source, qsizetype start, qsizetype end) const;
+
+ private:
+  QString m_text;
+  std::vector<qsizetype> m_cuts;  // shown positions of the inserted line feeds, ascending
+};
 
 }  // namespace mirel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -22,7 +23,8 @@ class OutputHighlighter : public QSyntaxHighlighter {
     const AttributedText& output = m_view->output();
     if (output.runs.empty() || text.isEmpty()) return;
     const Appearance appearance = appearanceOf(m_view->palette());
-    const int blockStart = currentBlock().position();
+    const int blockStart =
+        static_cast<int>(m_view->m_display.sourcePosition(currentBlock().position()));
     const int blockEnd = blockStart + static_cast<int>(text.size());
     // The first run that ends after the block starts.
     auto run = std::upper_bound(output.runs.begin(), output.runs.end(), blockStart,
@@ -61,17 +63,32 @@ void OutputView::setFontSize(double pointSize) {
 }
 
 void OutputView::setOutput(const AttributedText& output) {
+  // The same text again (a new size, say) keeps the reader's place and selection.
+  const bool same = output.text == m_output.text && !document()->isEmpty();
   m_output = output;
   if (output.font.pointSize > 0) setFont(toQFont(output.font));
-  const QString text = toQString(output.text);
-  // The same text again (a new size, say) keeps the reader's place and selection.
-  if (text == document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))) {
+  if (same) {
     m_highlighter->rehighlight();
   } else {
-    setWrapModeFor(this, text);
-    setPlainText(text);
+    QString shown = toQString(output.text);
+    m_display = DisplayText();
+    if (DisplayText::needsCuts(shown)) {
+      m_display = DisplayText::of(shown);
+      shown = m_display.takeText();
+    }
+    setWrapModeFor(this, shown);
+    setPlainText(shown);
   }
   viewport()->update();
+}
+
+QMimeData* OutputView::createMimeDataFromSelection() const {
+  if (!m_display.isCut()) return QPlainTextEdit::createMimeDataFromSelection();
+  auto* data = new QMimeData;
+  const QTextCursor selection = textCursor();
+  data->setText(m_display.sourceText(toQString(m_output.text), selection.selectionStart(),
+                                     selection.selectionEnd()));
+  return data;
 }
 
 QColor OutputView::backgroundColour() const {

@@ -232,6 +232,35 @@ class InputEditorTest : public QObject {
     QVERIFY(f.editor.inputText().contains(hex));
   }
 
+  void aLineTooLongToLayOutIsShownCutAndReadOnlyWithItsTextKept() {
+    Fixture f;
+    const QString text = QStringLiteral("{\"k\": \"") +
+                         QString(mirel::DisplayText::longestLine + 5, QLatin1Char('x')) +
+                         QStringLiteral("\u00A0\"}");
+    f.editor.setInputText(text);
+    QVERIFY(f.editor.isReadOnly());
+    QVERIFY(f.editor.document()->blockCount() > 1000);
+    QCOMPARE(f.editor.inputText(), text);
+    f.caretToEnd();
+    QTest::keyClick(&f.editor, Qt::Key_A);
+    QTest::keyClick(&f.editor, Qt::Key_Return);
+    QCOMPARE(f.editor.inputText(), text);
+    // Copying gives the text's own characters, without the cuts.
+    f.editor.selectAll();
+    f.editor.copy();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QTest::qWait(10);
+    QVERIFY(f.reports.isEmpty());
+
+    // A text that fits is editable again.
+    f.editor.setInputText("[1]");
+    QVERIFY(!f.editor.isReadOnly());
+    QCOMPARE(f.editor.inputText(), QStringLiteral("[1]"));
+    f.caretToEnd();
+    QTest::keyClick(&f.editor, Qt::Key_Space);
+    QTRY_COMPARE(f.reports, QStringList{"[1] "});
+  }
+
   void dropsFromOutsideReplaceTheWholeInput() {
     Fixture f;
     f.editor.setInputText("old text");

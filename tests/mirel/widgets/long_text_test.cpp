@@ -87,6 +87,39 @@ class LongTextTest : public QObject {
         QTextOption::WrapAnywhere);
   }
 
+  void overLongLinesAreCutIntoDisplayLinesThatMapBack() {
+    const qsizetype length = mirel::DisplayText::longestLine + 10;
+    QString text = QStringLiteral("[\n\"");
+    text += QString(length, QLatin1Char('a'));
+    text += QStringLiteral("\"]");
+    // A line of emoji: every cut falls between two whole characters.
+    text += QLatin1Char('\n');
+    for (qsizetype i = 0; i < mirel::DisplayText::longestLine / 2 + 10; ++i) {
+      text += QStringLiteral("\U0001F600");
+    }
+    QVERIFY(mirel::DisplayText::needsCuts(text));
+    QVERIFY(!mirel::DisplayText::needsCuts(QString(mirel::DisplayText::longestLine, 'b')));
+
+    mirel::DisplayText shown = mirel::DisplayText::of(text);
+    QVERIFY(shown.isCut());
+    const QStringList lines = shown.text().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+      QVERIFY(line.size() <= mirel::DisplayText::displayLineLength + 1);
+      QVERIFY(line.isEmpty() || !line.front().isLowSurrogate());
+    }
+    QString joined = shown.text();
+    joined.remove(QLatin1Char('\n'));
+    QString expected = text;
+    expected.remove(QLatin1Char('\n'));
+    QCOMPARE(joined, expected);
+    // Any shown range maps back to the same characters of the text.
+    QCOMPARE(shown.sourceText(text, 0, shown.text().size()), text);
+    const qsizetype cut = shown.text().indexOf(QLatin1Char('\n'), 10);
+    QCOMPARE(shown.sourcePosition(cut), cut);
+    QCOMPARE(shown.sourcePosition(cut + 1), cut);
+    QCOMPARE(shown.sourceText(text, cut - 3, cut + 4), text.mid(cut - 3, 6));
+  }
+
   void visibleLongBlocksKeepTheirGlyphs() {
     QPlainTextEdit pane;
     pane.resize(400, 300);

@@ -1,6 +1,7 @@
 #include "mirel/widgets/output_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -103,6 +104,26 @@ class OutputViewTest : public QObject {
     QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
     view.setOutput(code());
     QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+
+  void aLineTooLongToLayOutIsCutKeepingItsColoursAndCopiedText() {
+    OutputView view;
+    view.setPalette(lightPalette());
+    AttributedText text = code();
+    const int length = static_cast<int>(mirel::DisplayText::longestLine) + 100;
+    text.text = u"let " + std::u16string(static_cast<std::size_t>(length), u'k') + u"\nvar";
+    const int second = 4 + length + 1;
+    text.runs = {{{0, 3}, mirel::palette::keyword},
+                 {{3, length + 2}, mirel::palette::base},
+                 {{second, 3}, mirel::palette::keyword}};
+    view.setOutput(text);
+    QVERIFY(view.document()->blockCount() > 1000);
+    // The first cut line continues the key in the base colour; the last line is "var".
+    QCOMPARE(colourAt(view, 1, 0), QColor(39, 38, 39));
+    QCOMPARE(colourAt(view, view.document()->blockCount() - 1, 1), QColor(161, 68, 160));
+    view.selectAll();
+    view.copy();
+    QCOMPARE(QApplication::clipboard()->text(), mirel::toQString(text.text));
   }
 
   void theSameTextAgainKeepsTheSelection() {
