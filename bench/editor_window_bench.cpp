@@ -14,6 +14,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -72,7 +73,7 @@ class LoopWatch {
 
 // The shapes of the samples: the record corpus pretty-printed or on one line, and one-line
 // samples whose text has a long run without a break opportunity.
-enum Sample : int64_t { pretty, oneLine, hexValue, letterValue, longKey };
+enum Sample : int64_t { pretty, oneLine, hexValue, letterValue, longKey, twoLongKeys };
 
 std::string sampleText(Sample sample, std::size_t bytes) {
   switch (sample) {
@@ -97,6 +98,10 @@ std::string sampleText(Sample sample, std::size_t bytes) {
       return "{\"id\": 1, \"blob\": \"" + std::string(bytes, 'x') + "\"}";
     case longKey:
       return "{\"" + std::string(bytes, 'k') + "\": 1}";
+    case twoLongKeys: {
+      const std::string key(bytes / 2, 'k');
+      return "[{\"" + key + "\": 1}, {\"" + key + "\": 2}]";
+    }
   }
   return {};
 }
@@ -163,6 +168,7 @@ BENCHMARK(BM_OpenDocumentUntilOutputShows)
     ->Args({hexValue, 500 << 10})
     ->Args({letterValue, 1 << 20})
     ->Args({longKey, 400 << 10})
+    ->Args({twoLongKeys, 2 << 20})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
@@ -247,6 +253,35 @@ BENCHMARK(BM_UndoInALargeSample)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4);
+
+// Pasting a pretty-printed sample into an empty window, until its output shows.
+void BM_PasteALargeSample(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString text =
+      QString::fromStdString(sampleText(pretty, static_cast<std::size_t>(state.range(0))));
+  double longestBlock = 0;
+  for (auto _ : state) {
+    EditorWindow* window = openAndShow(writeDocument(dir, longKey, 1));
+    QApplication::clipboard()->setText(text);
+    window->inputEditor()->setFocus();
+    QSignalSpy updated(window->generationRun(), &mirel::GenerationRun::outputChanged);
+    LoopWatch watch;
+    watch.start();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(0, window->inputEditor(), &QPlainTextEdit::paste);
+    updated.wait(600000);
+    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    longestBlock = std::max(longestBlock, watch.stop());
+    delete window;
+  }
+  state.counters["longest_block_ms"] = longestBlock;
+}
+BENCHMARK(BM_PasteALargeSample)
+    ->Arg(40 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The processor time of the whole process per second of an idle window whose caret stands in a
 // 1 MB line (the caret blinks meanwhile).

@@ -96,7 +96,7 @@ QString InputEditor::inputText() const {
 
 void InputEditor::setInputText(const QString& text) {
   if (text == m_shownSource) return;
-  if (DisplayText::needsCuts(text)) {
+  if (DisplayText::needsCuts(text, DisplayText::longestInputLine)) {
     showCut(text);
     return;
   }
@@ -158,7 +158,7 @@ void InputEditor::showCut(const QString& text) {
   m_settingText = true;
   m_reportTimer.stop();
   setPending(false);
-  m_display = DisplayText::of(text);
+  m_display = DisplayText::of(text, DisplayText::longestInputLine);
   setReadOnly(true);
   QString shown = m_display.takeText();
   setWrapModeFor(this, shown);
@@ -357,11 +357,29 @@ QMimeData* InputEditor::createMimeDataFromSelection() const {
 }
 
 void InputEditor::insertFromMimeData(const QMimeData* source) {
-  // A pasted long run is laid out by the cheaper wrap mode from the start.
-  if (source->hasText() && hasLongRun(source->text())) {
-    setWordWrapMode(QTextOption::WrapAnywhere);
+  if (isReadOnly() || !source->hasText()) return;
+  const QString pasted = source->text();
+  QTextCursor cursor = textCursor();
+  const QTextBlock first = document()->findBlock(cursor.selectionStart());
+  const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+  const qsizetype around = cursor.selectionStart() - first.position() + last.position() +
+                           last.length() - cursor.selectionEnd();
+  if (around + pasted.size() > DisplayText::longestInputLine &&
+      DisplayText::needsCuts(pasted, DisplayText::longestInputLine - around)) {
+    // The line would be too long to lay out: the whole text is shown cut, as a drop would be.
+    QString text = inputText();
+    text.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), pasted);
+    deliverPendingReport();
+    setInputText(text);
+    if (onUpdatedText) onUpdatedText(text);
+    return;
   }
-  QPlainTextEdit::insertFromMimeData(source);
+  // A pasted long run is laid out by the cheaper wrap mode from the start.
+  if (hasLongRun(pasted)) setWordWrapMode(QTextOption::WrapAnywhere);
+  // Inserted as typed text is: the text edit's own paste builds a second document first.
+  cursor.insertText(pasted);
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void InputEditor::paintEvent(QPaintEvent* event) {

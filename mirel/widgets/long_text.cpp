@@ -74,7 +74,7 @@ namespace {
 
 }  // namespace
 
-bool DisplayText::needsCuts(QStringView text) {
+bool DisplayText::needsCuts(QStringView text, qsizetype longestLine) {
   qsizetype line = 0;
   for (const QChar c : text) {
     if (isLineBreak(c.unicode())) {
@@ -86,9 +86,9 @@ bool DisplayText::needsCuts(QStringView text) {
   return false;
 }
 
-DisplayText DisplayText::of(QStringView text) {
+DisplayText DisplayText::of(QStringView text, qsizetype longestLine) {
   DisplayText shown;
-  if (!needsCuts(text)) {
+  if (!needsCuts(text, longestLine)) {
     shown.m_text = text.toString();
     return shown;
   }

@@ -55,14 +55,18 @@ void keepGlyphsOfVisibleLongBlocks(QPlainTextEdit* pane);
 /// characters. The cuts are remembered, so that positions and selections map back to the text.
 class DisplayText {
  public:
-  /// Lines longer than this are cut.
-  static constexpr qsizetype longestLine = 4 << 20;
+  /// The input cuts lines longer than this, which still lay out in well under a second on each
+  /// change; the output, which is not edited, cuts lines longer than `longestOutputLine`, which
+  /// lay out in well under the tenth of a second that a window may be busy.
+  static constexpr qsizetype longestInputLine = 2 << 20;
+  static constexpr qsizetype longestOutputLine = 64 << 10;
   static constexpr qsizetype displayLineLength = 4096;
 
   /// Whether `text` has a line longer than `longestLine`.
-  [[nodiscard]] static bool needsCuts(QStringView text);
-  /// `text` with its long lines cut.
-  [[nodiscard]] static DisplayText of(QStringView text);
+  [[nodiscard]] static bool needsCuts(QStringView text, qsizetype longestLine);
+  /// `text` cut into display lines of at most `displayLineLength` characters when it has a line
+  /// longer than `longestLine`.
+  [[nodiscard]] static DisplayText of(QStringView text, qsizetype longestLine);
 
   [[nodiscard]] const QString& text() const { return m_text; }
   /// Hands the shown text over, so that a pane does not hold it twice; the cuts stay.

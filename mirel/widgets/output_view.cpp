@@ -72,8 +72,8 @@ void OutputView::setOutput(const AttributedText& output) {
   } else {
     QString shown = toQString(output.text);
     m_display = DisplayText();
-    if (DisplayText::needsCuts(shown)) {
-      m_display = DisplayText::of(shown);
+    if (DisplayText::needsCuts(shown, DisplayText::longestOutputLine)) {
+      m_display = DisplayText::of(shown, DisplayText::longestOutputLine);
       shown = m_display.takeText();
     }
     setWrapModeFor(this, shown);

@@ -235,11 +235,12 @@ class InputEditorTest : public QObject {
   void aLineTooLongToLayOutIsShownCutAndReadOnlyWithItsTextKept() {
     Fixture f;
     const QString text = QStringLiteral("{\"k\": \"") +
-                         QString(mirel::DisplayText::longestLine + 5, QLatin1Char('x')) +
+                         QString(mirel::DisplayText::longestInputLine + 5, QLatin1Char('x')) +
                          QStringLiteral("\u00A0\"}");
     f.editor.setInputText(text);
     QVERIFY(f.editor.isReadOnly());
-    QVERIFY(f.editor.document()->blockCount() > 1000);
+    QVERIFY(f.editor.document()->blockCount() >
+            mirel::DisplayText::longestInputLine / mirel::DisplayText::displayLineLength);
     QCOMPARE(f.editor.inputText(), text);
     f.caretToEnd();
     QTest::keyClick(&f.editor, Qt::Key_A);
@@ -251,6 +252,22 @@ class InputEditorTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), text);
     QTest::qWait(10);
     QVERIFY(f.reports.isEmpty());
+
+    // A paste that would make such a line is shown the same way and reported whole.
+    f.editor.setInputText("[\"\"]");
+    QVERIFY(!f.editor.isReadOnly());
+    QTextCursor caret = f.editor.textCursor();
+    caret.setPosition(2);
+    f.editor.setTextCursor(caret);
+    const QString run(mirel::DisplayText::longestInputLine, QLatin1Char('y'));
+    QApplication::clipboard()->setText(run);
+    f.editor.paste();
+    const QString pasted = QStringLiteral("[\"") + run + QStringLiteral("\"]");
+    QVERIFY(f.editor.isReadOnly());
+    QCOMPARE(f.editor.inputText(), pasted);
+    QCOMPARE(f.reports.size(), 1);
+    QCOMPARE(f.reports.first(), pasted);
+    f.reports.clear();
 
     // A text that fits is editable again.
     f.editor.setInputText("[1]");

@@ -88,19 +88,20 @@ class LongTextTest : public QObject {
   }
 
   void overLongLinesAreCutIntoDisplayLinesThatMapBack() {
-    const qsizetype length = mirel::DisplayText::longestLine + 10;
+    const qsizetype length = mirel::DisplayText::longestInputLine + 10;
     QString text = QStringLiteral("[\n\"");
     text += QString(length, QLatin1Char('a'));
     text += QStringLiteral("\"]");
     // A line of emoji: every cut falls between two whole characters.
     text += QLatin1Char('\n');
-    for (qsizetype i = 0; i < mirel::DisplayText::longestLine / 2 + 10; ++i) {
+    for (qsizetype i = 0; i < mirel::DisplayText::longestInputLine / 2 + 10; ++i) {
       text += QStringLiteral("\U0001F600");
     }
-    QVERIFY(mirel::DisplayText::needsCuts(text));
-    QVERIFY(!mirel::DisplayText::needsCuts(QString(mirel::DisplayText::longestLine, 'b')));
+    QVERIFY(mirel::DisplayText::needsCuts(text, mirel::DisplayText::longestInputLine));
+    QVERIFY(!mirel::DisplayText::needsCuts(QString(mirel::DisplayText::longestInputLine, 'b'),
+                                           mirel::DisplayText::longestInputLine));
 
-    mirel::DisplayText shown = mirel::DisplayText::of(text);
+    mirel::DisplayText shown = mirel::DisplayText::of(text, mirel::DisplayText::longestInputLine);
     QVERIFY(shown.isCut());
     const QStringList lines = shown.text().split(QLatin1Char('\n'));
     for (const QString& line : lines) {

@@ -110,14 +110,15 @@ class OutputViewTest : public QObject {
     OutputView view;
     view.setPalette(lightPalette());
     AttributedText text = code();
-    const int length = static_cast<int>(mirel::DisplayText::longestLine) + 100;
+    const int length = static_cast<int>(mirel::DisplayText::longestOutputLine) + 100;
     text.text = u"let " + std::u16string(static_cast<std::size_t>(length), u'k') + u"\nvar";
     const int second = 4 + length + 1;
     text.runs = {{{0, 3}, mirel::palette::keyword},
                  {{3, length + 2}, mirel::palette::base},
                  {{second, 3}, mirel::palette::keyword}};
     view.setOutput(text);
-    QVERIFY(view.document()->blockCount() > 1000);
+    QVERIFY(view.document()->blockCount() >
+            mirel::DisplayText::longestOutputLine / mirel::DisplayText::displayLineLength);
     // The first cut line continues the key in the base colour; the last line is "var".
     QCOMPARE(colourAt(view, 1, 0), QColor(39, 38, 39));
     QCOMPARE(colourAt(view, view.document()->blockCount() - 1, 1), QColor(161, 68, 160));
