@@ -383,7 +383,7 @@ void InputEditor::insertFromMimeData(const QMimeData* source) {
 }
 
 void InputEditor::paintEvent(QPaintEvent* event) {
-  keepGlyphsOfVisibleLongBlocks(this);
+  m_caretGlyphs.update(this);
   QPlainTextEdit::paintEvent(event);
 }
 

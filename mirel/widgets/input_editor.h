@@ -108,8 +108,9 @@ class InputEditor : public QPlainTextEdit {
 
  private:
   QTimer m_reportTimer;
-  QString m_shownSource;       // the text last given to setInputText
-  DisplayText m_display;       // the cuts of an over-long text shown read-only
+  QString m_shownSource;  // the text last given to setInputText
+  DisplayText m_display;  // the cuts of an over-long text shown read-only
+  CaretGlyphs m_caretGlyphs;
   bool m_settingText = false;  // programmatic changes are not edits
   bool m_composing = false;    // an input method holds uncommitted text
   bool m_pending = false;

@@ -52,17 +52,18 @@ bool setWrapModeFor(QPlainTextEdit* pane, QStringView text) {
   return true;
 }
 
-void keepGlyphsOfVisibleLongBlocks(QPlainTextEdit* pane) {
-  const QRect area = pane->viewport()->rect();
-  const int first = pane->cursorForPosition(area.topLeft()).blockNumber();
-  const int last = pane->cursorForPosition(area.bottomRight()).blockNumber();
-  for (QTextBlock block = pane->document()->findBlockByNumber(first);
-       block.isValid() && block.blockNumber() <= last; block = block.next()) {
-    const int length = block.length();
-    if (length >= longBlockLength && length <= longestBlockWithKeptGlyphs &&
-        block.layout() != nullptr) {
-      block.layout()->setCacheEnabled(true);
-    }
+void CaretGlyphs::update(const QPlainTextEdit* pane) {
+  const QTextBlock block = pane->textCursor().block();
+  if (m_block >= 0 && m_block != block.blockNumber()) {
+    const QTextBlock left = pane->document()->findBlockByNumber(m_block);
+    if (left.isValid() && left.layout() != nullptr) left.layout()->setCacheEnabled(false);
+  }
+  m_block = -1;
+  const int length = block.length();
+  if (length >= longBlockLength && length <= longestBlockWithKeptGlyphs &&
+      block.layout() != nullptr) {
+    block.layout()->setCacheEnabled(true);
+    m_block = block.blockNumber();
   }
 }
 

@@ -39,15 +39,23 @@ inline constexpr qsizetype longRunLength = 2000;
 /// Sets `pane`'s wrap mode for `text`; true when it changed.
 bool setWrapModeFor(QPlainTextEdit* pane, QStringView text);
 
-/// Blocks at least this long keep their shaped glyphs between paints, up to the longest, whose
-/// glyphs would take more memory than shaping them again takes time.
-inline constexpr int longBlockLength = 4096;
-inline constexpr int longestBlockWithKeptGlyphs = 4 << 20;
+/// Lets the long block that holds a pane's caret keep its shaped glyphs between paints, so that
+/// the blinking caret does not shape the whole block again each time it is drawn. Only that
+/// one block keeps them: a block the caret leaves gives its glyphs up at its next paint, so
+/// memory stays bounded however many long lines the caret visits.
+class CaretGlyphs {
+ public:
+  /// Blocks at least this long keep their glyphs, up to the longest, whose glyphs would take
+  /// more memory than shaping them again takes time.
+  static constexpr int longBlockLength = 4096;
+  static constexpr int longestBlockWithKeptGlyphs = 4 << 20;
 
-/// Lets the visible blocks of `pane` that are at least `longBlockLength` characters long keep
-/// their shaped glyphs, so that repainting a part of them (the blinking caret) does not shape
-/// the whole block again.
-void keepGlyphsOfVisibleLongBlocks(QPlainTextEdit* pane);
+  /// Called before `pane` paints.
+  void update(const QPlainTextEdit* pane);
+
+ private:
+  int m_block = -1;  // the number of the block that keeps its glyphs
+};
 
 /// A text as a pane shows it when some of its lines are too long for the text layout, which
 /// takes time linear in a line's length on every change and fails outright on lines of a few

@@ -96,7 +96,7 @@ QColor OutputView::backgroundColour() const {
 }
 
 void OutputView::paintEvent(QPaintEvent* event) {
-  keepGlyphsOfVisibleLongBlocks(this);
+  m_caretGlyphs.update(this);
   {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), backgroundColour());

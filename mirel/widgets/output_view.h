@@ -44,6 +44,7 @@ class OutputView : public QPlainTextEdit {
 
   AttributedText m_output;
   DisplayText m_display;  // the cuts of an output whose lines are too long to lay out
+  CaretGlyphs m_caretGlyphs;
   OutputHighlighter* m_highlighter;
 };
 

@@ -121,17 +121,30 @@ class LongTextTest : public QObject {
     QCOMPARE(shown.sourceText(text, cut - 3, cut + 4), text.mid(cut - 3, 6));
   }
 
-  void visibleLongBlocksKeepTheirGlyphs() {
+  void onlyTheLongBlockOfTheCaretKeepsItsGlyphs() {
     QPlainTextEdit pane;
-    pane.resize(400, 300);
-    const QString longLine(mirel::longBlockLength * 2, QLatin1Char('y'));
-    pane.setPlainText(QStringLiteral("short\n") + longLine + QStringLiteral("\nshort"));
-    pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
-    mirel::keepGlyphsOfVisibleLongBlocks(&pane);
+    const QString longLine(mirel::CaretGlyphs::longBlockLength * 2, QLatin1Char('y'));
+    pane.setPlainText(longLine + QStringLiteral("\nshort\n") + longLine);
     const QTextDocument* document = pane.document();
-    QVERIFY(!document->findBlockByNumber(0).layout()->cacheEnabled());
-    QVERIFY(document->findBlockByNumber(1).layout()->cacheEnabled());
+    const auto keeps = [document](int block) {
+      return document->findBlockByNumber(block).layout()->cacheEnabled();
+    };
+    mirel::CaretGlyphs glyphs;
+    QTextCursor caret = pane.textCursor();
+    caret.setPosition(10);  // in the first long line
+    pane.setTextCursor(caret);
+    glyphs.update(&pane);
+    QVERIFY(keeps(0));
+    caret.movePosition(QTextCursor::End);  // in the other long line
+    pane.setTextCursor(caret);
+    glyphs.update(&pane);
+    QVERIFY(!keeps(0));
+    QVERIFY(keeps(2));
+    caret.setPosition(longLine.size() + 2);  // in the short line
+    pane.setTextCursor(caret);
+    glyphs.update(&pane);
+    QVERIFY(!keeps(1));
+    QVERIFY(!keeps(2));
   }
 };
 
