@@ -168,7 +168,7 @@ void InputEditor::showCut(const QString& text) {
 }
 
 void InputEditor::setFontSize(double pointSize) {
-  setFont(fixedPitchFont(pointSize > 0 ? pointSize : 15));
+  setFont(withoutShaping(fixedPitchFont(pointSize > 0 ? pointSize : 15)));
 }
 
 void InputEditor::textEdited() {

@@ -9,6 +9,11 @@
 
 namespace mirel {
 
+QFont withoutShaping(QFont font) {
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
+
 TextChange textChange(QStringView from, QStringView to) {
   const qsizetype shorter = std::min(from.size(), to.size());
   qsizetype prefix = 0;

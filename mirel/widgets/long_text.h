@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QFont>
 #include <QString>
 #include <QStringView>
 #include <QTextOption>
@@ -13,6 +14,10 @@ namespace mirel {
 // What keeps the text panes responsive with large samples: edits that replace only the part of a
 // text that changed, a wrap mode that stays linear on runs without a break opportunity, and
 // laid-out lines that are kept between paints.
+
+/// `font`, asking the text layout to skip shaping where the text and the font need none: long
+/// lines of code in a fixed-pitch font lay out in about two thirds of the time, and look the same.
+[[nodiscard]] QFont withoutShaping(QFont font);
 
 /// The one range in which two texts differ: `from` becomes `to` by replacing `removed`
 /// characters at `start` with `inserted`. The range never splits a surrogate pair.

@@ -59,14 +59,14 @@ OutputView::OutputView(QWidget* parent) : QPlainTextEdit(parent) {
 OutputView::~OutputView() = default;
 
 void OutputView::setFontSize(double pointSize) {
-  setFont(fixedPitchFont(pointSize > 0 ? pointSize : 15));
+  setFont(withoutShaping(fixedPitchFont(pointSize > 0 ? pointSize : 15)));
 }
 
 void OutputView::setOutput(const AttributedText& output) {
   // The same text again (a new size, say) keeps the reader's place and selection.
   const bool same = output.text == m_output.text && !document()->isEmpty();
   m_output = output;
-  if (output.font.pointSize > 0) setFont(toQFont(output.font));
+  if (output.font.pointSize > 0) setFont(withoutShaping(toQFont(output.font)));
   if (same) {
     m_highlighter->rehighlight();
   } else {
