@@ -430,9 +430,34 @@ void InputEditor::moveSelectionTo(int position) {
   setTextCursor(selection);
 }
 
+bool InputEditor::takesOutsideDropWhileCut(const QDropEvent* event) const {
+  const QMimeData* data = event->mimeData();
+  return m_display.isCut() && data != nullptr && !isOwnDrag(data) &&
+         (data->hasUrls() || data->hasText());
+}
+
+void InputEditor::dragEnterEvent(QDragEnterEvent* event) {
+  // A text shown cut is read-only, yet a drop from outside may still replace it.
+  if (takesOutsideDropWhileCut(event)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::dragEnterEvent(event);
+}
+
+void InputEditor::dragMoveEvent(QDragMoveEvent* event) {
+  if (takesOutsideDropWhileCut(event)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::dragMoveEvent(event);
+}
+
 void InputEditor::dropEvent(QDropEvent* event) {
   const QMimeData* data = event->mimeData();
-  if (data == nullptr || isReadOnly()) {
+  if (data == nullptr || (isReadOnly() && !takesOutsideDropWhileCut(event))) {
     event->ignore();
     return;
   }

@@ -84,6 +84,8 @@ class InputEditor : public QPlainTextEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
   [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -99,6 +101,7 @@ class InputEditor : public QPlainTextEdit {
   void insertNewline();
   void updateKeyRow();
   [[nodiscard]] bool isOwnDrag(const QMimeData* data) const;
+  [[nodiscard]] bool takesOutsideDropWhileCut(const QDropEvent* event) const;
   void moveSelectionTo(int position);
 
  public:

@@ -253,6 +253,16 @@ class InputEditorTest : public QObject {
     QTest::qWait(10);
     QVERIFY(f.reports.isEmpty());
 
+    // A drop from outside still replaces it.
+    auto* dropped = new QMimeData;
+    dropped->setText("[2]");
+    f.drop(dropped);
+    delete dropped;
+    QVERIFY(!f.editor.isReadOnly());
+    QCOMPARE(f.editor.inputText(), QStringLiteral("[2]"));
+    QCOMPARE(f.reports, QStringList{"[2]"});
+    f.reports.clear();
+
     // A paste that would make such a line is shown the same way and reported whole.
     f.editor.setInputText("[\"\"]");
     QVERIFY(!f.editor.isReadOnly());
