@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTextCharFormat>
 
 namespace mirel {
@@ -16,11 +18,54 @@ std::u16string toU16(const QString& text) {
                         static_cast<std::size_t>(text.size()));
 }
 
+bool isFixedPitch(const QFont& font) {
+  if (QFontInfo(font).fixedPitch()) return true;
+  const QFontMetricsF metrics(font);
+  const qreal narrow = metrics.horizontalAdvance(QLatin1Char('i'));
+  return narrow > 0 && narrow == metrics.horizontalAdvance(QLatin1Char('W')) &&
+         narrow == metrics.horizontalAdvance(QLatin1Char('.'));
+}
+
+QFont fixedPitchOr(const QFont& preferred) {
+  if (isFixedPitch(preferred)) return preferred;
+  const auto withFamily = [&preferred](const QString& family) {
+    QFont font = preferred;
+    font.setFamilies({family});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+  };
+  static const QStringList common{
+      "DejaVu Sans Mono", "Noto Sans Mono", "Liberation Mono", "Cousine",    "Source Code Pro",
+      "Ubuntu Mono",      "Hack",           "FreeMono",        "Courier New"};
+  QStringList candidates;
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : common) {
+    if (installed.contains(family)) candidates.append(family);
+  }
+  for (const QString& family : installed) {
+    if (QFontDatabase::isFixedPitch(family)) candidates.append(family);
+  }
+  for (const QString& family : candidates) {
+    QFont font = withFamily(family);
+    if (isFixedPitch(font)) return font;
+  }
+  // Nothing installed is fixed-pitch: the hint is all that is left to ask for.
+  return withFamily(QStringLiteral("monospace"));
+}
+
+QFont fixedPitchFont(double pointSize) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (std::isfinite(pointSize) && pointSize > 0) font.setPointSizeF(pointSize);
+  return fixedPitchOr(font);
+}
+
 QFont toQFont(const Font& font) {
   QFont result;
-  if (font.family.empty()) {
-    result = QFontDatabase::systemFont(font.monospaced ? QFontDatabase::FixedFont
-                                                       : QFontDatabase::GeneralFont);
+  if (font.family.empty() && font.monospaced) {
+    result = fixedPitchFont(0);
+  } else if (font.family.empty()) {
+    result = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   } else {
     result = QFont(QString::fromStdString(font.family));
     if (font.monospaced) result.setStyleHint(QFont::Monospace);

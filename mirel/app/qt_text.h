@@ -29,6 +29,17 @@ inline constexpr ColourPair systemRed{{255, 59, 48}, {255, 69, 58}};
 /// The same UTF-16 text as a std::u16string.
 [[nodiscard]] std::u16string toU16(const QString& text);
 
+/// Whether every character of `font` is as wide as every other: asked of the font and, since
+/// some monospaced families say they are not, measured too.
+[[nodiscard]] bool isFixedPitch(const QFont& font);
+/// `preferred` when it is fixed-pitch; otherwise, at the same size, the first installed
+/// fixed-pitch family of a short list of common ones, else of all installed families. The
+/// desktop's "monospace" alias sometimes names a proportional font.
+[[nodiscard]] QFont fixedPitchOr(const QFont& preferred);
+/// The system's fixed-pitch font at `pointSize` points (the system's size when not positive),
+/// fixed-pitch even where the system's choice is not.
+[[nodiscard]] QFont fixedPitchFont(double pointSize);
+
 /// The Qt font for `font`: an empty family means the system's fixed-pitch (or general) font;
 /// the size is set in points when it is a positive number and left at the system's otherwise.
 [[nodiscard]] QFont toQFont(const Font& font);

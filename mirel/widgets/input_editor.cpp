@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -14,7 +14,9 @@
 #include <QUrl>
 
 #include "mirel/app/file_reading.h"
+#include "mirel/app/qt_text.h"
 #include "mirel/widgets/key_row.h"
+#include "mirel/widgets/long_text.h"
 
 namespace mirel {
 
@@ -48,6 +50,21 @@ constexpr double phoneDiagonalMm = 7 * 25.4;
   return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab leave the editor, since a plain Tab is typed into the text. The
+// shifted key arrives as Backtab on most platforms and as a shifted Tab on some.
+enum class FocusStep { none, next, previous };
+
+[[nodiscard]] FocusStep focusStep(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+    return FocusStep::none;
+  }
+  const bool shift = modifiers & Qt::ShiftModifier;
+  if (event->key() == Qt::Key_Backtab) return FocusStep::previous;
+  if (event->key() == Qt::Key_Tab) return shift ? FocusStep::previous : FocusStep::next;
+  return FocusStep::none;
+}
+
 }  // namespace
 
 InputEditor::InputEditor(QWidget* parent) : QPlainTextEdit(parent) {
@@ -71,36 +88,87 @@ InputEditor::InputEditor(QWidget* parent) : QPlainTextEdit(parent) {
 InputEditor::~InputEditor() { m_reportTimer.stop(); }
 
 QString InputEditor::inputText() const {
+  if (m_display.isCut()) return m_shownSource;
   // toPlainText() would turn no-break spaces into spaces; the raw text keeps every character and
   // only marks line ends as paragraph separators.
   return withLineFeeds(document()->toRawText());
 }
 
 void InputEditor::setInputText(const QString& text) {
-  if (text == m_shownSource || text == inputText()) {
+  if (text == m_shownSource) return;
+  if (DisplayText::needsCuts(text, DisplayText::longestInputLine)) {
+    showCut(text);
+    return;
+  }
+  if (m_display.isCut()) {
+    // Back from a cut text: nothing shown is the text's own, so all of it is replaced.
+    m_display = DisplayText();
+    setReadOnly(false);
+    m_settingText = true;
+    setWrapModeFor(this, text);
+    setPlainText(text);
+    m_settingText = false;
     m_shownSource = text;
     return;
   }
-  // An undo or a format replaces the text; the caret and the view stay where they were, as far
-  // as the new text reaches.
-  const int caret = textCursor().position();
+  const QString shown = inputText();
+  if (text == shown) {
+    m_shownSource = text;
+    return;
+  }
+  // An undo or a format is applied as the edit it is: only the range that differs is replaced,
+  // so that the rest of a large text keeps its laid-out lines, and the caret and the view stay
+  // where they were.
   const int scroll = verticalScrollBar()->value();
+  QTextCursor caret = textCursor();
+  const int anchor = caret.anchor();
+  const int position = caret.position();
   m_settingText = true;
   m_reportTimer.stop();
   setPending(false);
-  setPlainText(text);
-  QTextCursor cursor = textCursor();
-  cursor.setPosition(std::min(caret, document()->characterCount() - 1));
-  setTextCursor(cursor);
+  setWrapModeFor(this, text);
+  const TextChange change = textChange(shown, text);
+  // Before the change a caret stays put, after it it moves with the text, inside it it goes to
+  // where the change starts.
+  const auto moved = [&change](int at) {
+    if (at <= change.start) return at;
+    if (at >= change.start + change.removed) {
+      return static_cast<int>(at - change.removed + change.inserted.size());
+    }
+    return static_cast<int>(change.start);
+  };
+  QTextCursor edit(document());
+  edit.setPosition(static_cast<int>(change.start));
+  edit.setPosition(static_cast<int>(change.start + change.removed), QTextCursor::KeepAnchor);
+  if (change.inserted.isEmpty()) {
+    edit.removeSelectedText();
+  } else {
+    edit.insertText(change.inserted);
+  }
+  const int last = document()->characterCount() - 1;
+  caret.setPosition(std::min(moved(anchor), last));
+  caret.setPosition(std::min(moved(position), last), QTextCursor::KeepAnchor);
+  setTextCursor(caret);
   verticalScrollBar()->setValue(scroll);
   m_settingText = false;
   m_shownSource = text;
 }
 
+void InputEditor::showCut(const QString& text) {
+  m_settingText = true;
+  m_reportTimer.stop();
+  setPending(false);
+  m_display = DisplayText::of(text, DisplayText::longestInputLine);
+  setReadOnly(true);
+  QString shown = m_display.takeText();
+  setWrapModeFor(this, shown);
+  setPlainText(shown);
+  m_settingText = false;
+  m_shownSource = text;
+}
+
 void InputEditor::setFontSize(double pointSize) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSizeF(pointSize > 0 ? pointSize : 15);
-  setFont(font);
+  setFont(withoutShaping(fixedPitchFont(pointSize > 0 ? pointSize : 15)));
 }
 
 void InputEditor::textEdited() {
@@ -116,6 +184,7 @@ void InputEditor::report() {
   // While an input method composes, the text is not final; its commit is another edit.
   if (m_composing) return;
   const QString text = inputText();
+  setWrapModeFor(this, text);
   m_shownSource = text;
   if (onUpdatedText) onUpdatedText(text);
 }
@@ -170,7 +239,43 @@ bool InputEditor::event(QEvent* event) {
     event->ignore();  // let the window's Undo shortcut have it
     return true;
   }
+  if (event->type() == QEvent::KeyPress) {
+    const FocusStep step = focusStep(static_cast<QKeyEvent*>(event));
+    if (step != FocusStep::none) {
+      // The text edit's own step refuses while Tab is typed; the widget's always moves.
+      QWidget::focusNextPrevChild(step == FocusStep::next);
+      event->accept();
+      return true;
+    }
+  }
   return QPlainTextEdit::event(event);
+}
+
+QMenu* InputEditor::createContextMenu(QPoint position) {
+  QMenu* menu = createStandardContextMenu(position);
+  // The editor keeps no history, so its own Undo and Redo could never do anything; Edit > Undo
+  // steps the document back.
+  const QList<QAction*> actions = menu->actions();
+  for (QAction* action : actions) {
+    const QString name = action->objectName();
+    if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+      menu->removeAction(action);
+      delete action;
+    }
+  }
+  // And no separator is left standing first.
+  while (!menu->actions().isEmpty() && menu->actions().first()->isSeparator()) {
+    QAction* separator = menu->actions().first();
+    menu->removeAction(separator);
+    delete separator;
+  }
+  return menu;
+}
+
+void InputEditor::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createContextMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void InputEditor::inputMethodEvent(QInputMethodEvent* event) {
@@ -224,7 +329,8 @@ void InputEditor::updateKeyRow() {
     m_keyRow = new KeyRow(this);
     QPointer<InputEditor> editor(this);
     m_keyRow->onInsertText = [editor](const QString& key) {
-      if (editor) editor->insertPlainText(key);  // as if typed, at the caret
+      // As if typed, at the caret; a read-only text takes no keys.
+      if (editor && !editor->isReadOnly()) editor->insertPlainText(key);
     };
   }
   // The row is docked under the text while the editor has the focus, as a keyboard's row is.
@@ -237,9 +343,48 @@ void InputEditor::updateKeyRow() {
 }
 
 QMimeData* InputEditor::createMimeDataFromSelection() const {
-  QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+  QMimeData* data = nullptr;
+  if (m_display.isCut()) {
+    data = new QMimeData;
+    const QTextCursor selection = textCursor();
+    data->setText(
+        m_display.sourceText(m_shownSource, selection.selectionStart(), selection.selectionEnd()));
+  } else {
+    data = QPlainTextEdit::createMimeDataFromSelection();
+  }
   data->setData(ownDragFormat, QByteArray::number(reinterpret_cast<quintptr>(this)));
   return data;
+}
+
+void InputEditor::insertFromMimeData(const QMimeData* source) {
+  if (isReadOnly() || !source->hasText()) return;
+  const QString pasted = source->text();
+  QTextCursor cursor = textCursor();
+  const QTextBlock first = document()->findBlock(cursor.selectionStart());
+  const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+  const qsizetype around = cursor.selectionStart() - first.position() + last.position() +
+                           last.length() - cursor.selectionEnd();
+  if (around + pasted.size() > DisplayText::longestInputLine &&
+      DisplayText::needsCuts(pasted, DisplayText::longestInputLine - around)) {
+    // The line would be too long to lay out: the whole text is shown cut, as a drop would be.
+    QString text = inputText();
+    text.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), pasted);
+    deliverPendingReport();
+    setInputText(text);
+    if (onUpdatedText) onUpdatedText(text);
+    return;
+  }
+  // A pasted long run is laid out by the cheaper wrap mode from the start.
+  if (hasLongRun(pasted)) setWordWrapMode(QTextOption::WrapAnywhere);
+  // Inserted as typed text is: the text edit's own paste builds a second document first.
+  cursor.insertText(pasted);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void InputEditor::paintEvent(QPaintEvent* event) {
+  m_caretGlyphs.update(this);
+  QPlainTextEdit::paintEvent(event);
 }
 
 bool InputEditor::canInsertFromMimeData(const QMimeData* source) const {
@@ -285,9 +430,34 @@ void InputEditor::moveSelectionTo(int position) {
   setTextCursor(selection);
 }
 
+bool InputEditor::takesOutsideDropWhileCut(const QDropEvent* event) const {
+  const QMimeData* data = event->mimeData();
+  return m_display.isCut() && data != nullptr && !isOwnDrag(data) &&
+         (data->hasUrls() || data->hasText());
+}
+
+void InputEditor::dragEnterEvent(QDragEnterEvent* event) {
+  // A text shown cut is read-only, yet a drop from outside may still replace it.
+  if (takesOutsideDropWhileCut(event)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::dragEnterEvent(event);
+}
+
+void InputEditor::dragMoveEvent(QDragMoveEvent* event) {
+  if (takesOutsideDropWhileCut(event)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::dragMoveEvent(event);
+}
+
 void InputEditor::dropEvent(QDropEvent* event) {
   const QMimeData* data = event->mimeData();
-  if (data == nullptr || isReadOnly()) {
+  if (data == nullptr || (isReadOnly() && !takesOutsideDropWhileCut(event))) {
     event->ignore();
     return;
   }

@@ -8,7 +8,9 @@
 #include <QTimer>
 
 #include "mirel/widgets/key_row.h"
+#include "mirel/widgets/long_text.h"
 
+class QMenu;
 class QMimeData;
 
 namespace mirel {
@@ -42,7 +44,8 @@ class InputEditor : public QPlainTextEdit {
   /// The editor's text exactly as typed: no-break spaces and line separators stay as they are.
   [[nodiscard]] QString inputText() const;
   /// Shows `text`, unless the editor already shows exactly that (the caret then stays put). No
-  /// report follows.
+  /// report follows. A text with a line too long for the text layout is shown read-only, its
+  /// long lines cut into display lines; copying from it still gives the text's own characters.
   void setInputText(const QString& text);
 
   /// The system's fixed-pitch font at `pointSize` points, for the text and the placeholder.
@@ -66,6 +69,10 @@ class InputEditor : public QPlainTextEdit {
   /// The key row, or nullptr when this is not a phone.
   [[nodiscard]] KeyRow* keyRow() const { return m_keyRow; }
 
+  /// The editor's context menu for a click at `position` (viewport coordinates): the text
+  /// commands without Undo and Redo, which belong to the document. The caller owns it.
+  [[nodiscard]] QMenu* createContextMenu(QPoint position);
+
   /// The leading whitespace of `line`: its characters from the start up to the first one that is
   /// not white space or a line break.
   [[nodiscard]] static QString leadingWhitespace(const QString& line);
@@ -73,21 +80,28 @@ class InputEditor : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
   [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
   void textEdited();
   void report();
   void setPending(bool pending);
+  void showCut(const QString& text);
   void insertNewline();
   void updateKeyRow();
   [[nodiscard]] bool isOwnDrag(const QMimeData* data) const;
+  [[nodiscard]] bool takesOutsideDropWhileCut(const QDropEvent* event) const;
   void moveSelectionTo(int position);
 
  public:
@@ -97,7 +111,9 @@ class InputEditor : public QPlainTextEdit {
 
  private:
   QTimer m_reportTimer;
-  QString m_shownSource;       // the text last given to setInputText
+  QString m_shownSource;  // the text last given to setInputText
+  DisplayText m_display;  // the cuts of an over-long text shown read-only
+  CaretGlyphs m_caretGlyphs;
   bool m_settingText = false;  // programmatic changes are not edits
   bool m_composing = false;    // an input method holds uncommitted text
   bool m_pending = false;

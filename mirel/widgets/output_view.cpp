@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include <QEvent>
-#include <QFontDatabase>
+#include <QMimeData>
 #include <QPainter>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 
 #include "mirel/app/qt_text.h"
+#include "mirel/widgets/long_text.h"
 
 namespace mirel {
 
@@ -22,7 +23,8 @@ class OutputHighlighter : public QSyntaxHighlighter {
     const AttributedText& output = m_view->output();
     if (output.runs.empty() || text.isEmpty()) return;
     const Appearance appearance = appearanceOf(m_view->palette());
-    const int blockStart = currentBlock().position();
+    const int blockStart =
+        static_cast<int>(m_view->m_display.sourcePosition(currentBlock().position()));
     const int blockEnd = blockStart + static_cast<int>(text.size());
     // The first run that ends after the block starts.
     auto run = std::upper_bound(output.runs.begin(), output.runs.end(), blockStart,
@@ -57,22 +59,36 @@ OutputView::OutputView(QWidget* parent) : QPlainTextEdit(parent) {
 OutputView::~OutputView() = default;
 
 void OutputView::setFontSize(double pointSize) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSizeF(pointSize > 0 ? pointSize : 15);
-  setFont(font);
+  setFont(withoutShaping(fixedPitchFont(pointSize > 0 ? pointSize : 15)));
 }
 
 void OutputView::setOutput(const AttributedText& output) {
-  m_output = output;
-  if (output.font.pointSize > 0) setFont(toQFont(output.font));
-  const QString text = toQString(output.text);
   // The same text again (a new size, say) keeps the reader's place and selection.
-  if (text == document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))) {
+  const bool same = output.text == m_output.text && !document()->isEmpty();
+  m_output = output;
+  if (output.font.pointSize > 0) setFont(withoutShaping(toQFont(output.font)));
+  if (same) {
     m_highlighter->rehighlight();
   } else {
-    setPlainText(text);
+    QString shown = toQString(output.text);
+    m_display = DisplayText();
+    if (DisplayText::needsCuts(shown, DisplayText::longestOutputLine)) {
+      m_display = DisplayText::of(shown, DisplayText::longestOutputLine);
+      shown = m_display.takeText();
+    }
+    setWrapModeFor(this, shown);
+    setPlainText(shown);
   }
   viewport()->update();
+}
+
+QMimeData* OutputView::createMimeDataFromSelection() const {
+  if (!m_display.isCut()) return QPlainTextEdit::createMimeDataFromSelection();
+  auto* data = new QMimeData;
+  const QTextCursor selection = textCursor();
+  data->setText(m_display.sourceText(toQString(m_output.text), selection.selectionStart(),
+                                     selection.selectionEnd()));
+  return data;
 }
 
 QColor OutputView::backgroundColour() const {
@@ -80,6 +96,7 @@ QColor OutputView::backgroundColour() const {
 }
 
 void OutputView::paintEvent(QPaintEvent* event) {
+  m_caretGlyphs.update(this);
   {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), backgroundColour());

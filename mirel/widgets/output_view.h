@@ -4,6 +4,7 @@
 
 #include "mirel/highlight/attributed_text.h"
 #include "mirel/highlight/colour.h"
+#include "mirel/widgets/long_text.h"
 
 namespace mirel {
 
@@ -22,7 +23,8 @@ class OutputView : public QPlainTextEdit {
   explicit OutputView(QWidget* parent = nullptr);
   ~OutputView() override;
 
-  /// Shows `output` with its own font and colours.
+  /// Shows `output` with its own font and colours; lines too long for the text layout are cut
+  /// into display lines (copying from them still gives the output's own characters).
   void setOutput(const AttributedText& output);
   [[nodiscard]] const AttributedText& output() const { return m_output; }
 
@@ -35,9 +37,14 @@ class OutputView : public QPlainTextEdit {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
 
  private:
+  friend class OutputHighlighter;
+
   AttributedText m_output;
+  DisplayText m_display;  // the cuts of an output whose lines are too long to lay out
+  CaretGlyphs m_caretGlyphs;
   OutputHighlighter* m_highlighter;
 };
 

@@ -34,6 +34,19 @@ class QtTextTest : public QObject {
              metrics.horizontalAdvance(QLatin1Char('W')));
   }
 
+  void aProportionalFontIsReplacedByAFixedPitchOneOfTheSameSize() {
+    QFont proportional(QStringLiteral("DejaVu Sans"));
+    proportional.setPointSizeF(13);
+    if (isFixedPitch(proportional)) QSKIP("no proportional font is installed");
+    const QFont fixed = fixedPitchOr(proportional);
+    QVERIFY(isFixedPitch(fixed));
+    QCOMPARE(fixed.pointSizeF(), 13.0);
+    // A font that is fixed-pitch already is kept as it is.
+    QCOMPARE(fixedPitchOr(fixed), fixed);
+    QVERIFY(isFixedPitch(fixedPitchFont(16)));
+    QCOMPARE(fixedPitchFont(16).pointSizeF(), 16.0);
+  }
+
   void anUnusableSizeLeavesTheSystemSize() {
     const double systemSize = toQFont(Font::monospacedSystem(12)).pointSizeF();
     QVERIFY(systemSize > 0);

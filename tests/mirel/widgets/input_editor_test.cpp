@@ -1,5 +1,10 @@
 #include "mirel/widgets/input_editor.h"
 
+#include <memory>
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -7,11 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/support/isolated_settings.h"
 #include "app/support/test_files.h"
 #include "mirel/app/file_reading.h"
+#include "mirel/app/qt_text.h"
 #include "mirel/widgets/key_row.h"
+#include "mirel/widgets/long_text.h"
 #include <sys/stat.h>
 
 using mirel::InputEditor;
@@ -171,6 +179,115 @@ class InputEditorTest : public QObject {
     QVERIFY(f.reports.isEmpty());  // text set by the program is not an edit
   }
 
+  void aNewTextReplacesOnlyTheRangeThatDiffers() {
+    Fixture f;
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) lines.append(QStringLiteral("  \"key%1\": %1,").arg(i));
+    const QString text = lines.join('\n');
+    f.editor.setInputText(text);
+    QTextCursor caret = f.editor.textCursor();
+    caret.setPosition(10);
+    f.editor.setTextCursor(caret);
+    QString changed = text;
+    changed.replace(QStringLiteral("\"key1500\": 1500"), QStringLiteral("\"key1500\": true"));
+    QSignalSpy changes(f.editor.document(), &QTextDocument::contentsChange);
+    f.editor.setInputText(changed);
+    QCOMPARE(f.editor.inputText(), changed);
+    QVERIFY(!changes.isEmpty());
+    for (const QList<QVariant>& change : changes) {
+      QVERIFY(change.at(1).toInt() <= 4);  // removed
+      QVERIFY(change.at(2).toInt() <= 4);  // added
+    }
+    QCOMPARE(f.editor.textCursor().position(), 10);
+
+    // A caret after the change moves with the text; one inside it goes to its start.
+    f.caretToEnd();
+    f.editor.setInputText(changed.mid(100));
+    QCOMPARE(f.editor.textCursor().position(), changed.size() - 100);
+    f.editor.setInputText(changed);
+    caret = f.editor.textCursor();
+    caret.setPosition(100);
+    f.editor.setTextCursor(caret);
+    const QString cut = changed.left(20) + changed.mid(150);
+    f.editor.setInputText(cut);
+    QCOMPARE(f.editor.inputText(), cut);
+    const qsizetype start = mirel::textChange(changed, cut).start;
+    QVERIFY(start >= 20 && start < 100);
+    QCOMPARE(f.editor.textCursor().position(), start);
+    QTest::qWait(10);
+    QVERIFY(f.reports.isEmpty());
+  }
+
+  void longRunsWithoutABreakAreWrappedAnywhere() {
+    Fixture f;
+    const QString hex = QString(5000, QLatin1Char('f'));
+    f.editor.setInputText(QStringLiteral("{\"hash\": \"") + hex + QStringLiteral("\"}"));
+    QCOMPARE(f.editor.wordWrapMode(), QTextOption::WrapAnywhere);
+    f.editor.setInputText(QStringLiteral("{\"hash\": \"f\"}"));
+    QCOMPARE(f.editor.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Pasted: the mode changes before the text is laid out.
+    QApplication::clipboard()->setText(hex);
+    f.editor.paste();
+    QCOMPARE(f.editor.wordWrapMode(), QTextOption::WrapAnywhere);
+    QVERIFY(f.editor.inputText().contains(hex));
+  }
+
+  void aLineTooLongToLayOutIsShownCutAndReadOnlyWithItsTextKept() {
+    Fixture f;
+    const QString text = QStringLiteral("{\"k\": \"") +
+                         QString(mirel::DisplayText::longestInputLine + 5, QLatin1Char('x')) +
+                         QStringLiteral("\u00A0\"}");
+    f.editor.setInputText(text);
+    QVERIFY(f.editor.isReadOnly());
+    QVERIFY(f.editor.document()->blockCount() >
+            mirel::DisplayText::longestInputLine / mirel::DisplayText::displayLineLength);
+    QCOMPARE(f.editor.inputText(), text);
+    f.caretToEnd();
+    QTest::keyClick(&f.editor, Qt::Key_A);
+    QTest::keyClick(&f.editor, Qt::Key_Return);
+    QCOMPARE(f.editor.inputText(), text);
+    // Copying gives the text's own characters, without the cuts.
+    f.editor.selectAll();
+    f.editor.copy();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QTest::qWait(10);
+    QVERIFY(f.reports.isEmpty());
+
+    // A drop from outside still replaces it.
+    auto* dropped = new QMimeData;
+    dropped->setText("[2]");
+    f.drop(dropped);
+    delete dropped;
+    QVERIFY(!f.editor.isReadOnly());
+    QCOMPARE(f.editor.inputText(), QStringLiteral("[2]"));
+    QCOMPARE(f.reports, QStringList{"[2]"});
+    f.reports.clear();
+
+    // A paste that would make such a line is shown the same way and reported whole.
+    f.editor.setInputText("[\"\"]");
+    QVERIFY(!f.editor.isReadOnly());
+    QTextCursor caret = f.editor.textCursor();
+    caret.setPosition(2);
+    f.editor.setTextCursor(caret);
+    const QString run(mirel::DisplayText::longestInputLine, QLatin1Char('y'));
+    QApplication::clipboard()->setText(run);
+    f.editor.paste();
+    const QString pasted = QStringLiteral("[\"") + run + QStringLiteral("\"]");
+    QVERIFY(f.editor.isReadOnly());
+    QCOMPARE(f.editor.inputText(), pasted);
+    QCOMPARE(f.reports.size(), 1);
+    QCOMPARE(f.reports.first(), pasted);
+    f.reports.clear();
+
+    // A text that fits is editable again.
+    f.editor.setInputText("[1]");
+    QVERIFY(!f.editor.isReadOnly());
+    QCOMPARE(f.editor.inputText(), QStringLiteral("[1]"));
+    f.caretToEnd();
+    QTest::keyClick(&f.editor, Qt::Key_Space);
+    QTRY_COMPARE(f.reports, QStringList{"[1] "});
+  }
+
   void dropsFromOutsideReplaceTheWholeInput() {
     Fixture f;
     f.editor.setInputText("old text");
@@ -252,6 +369,58 @@ class InputEditorTest : public QObject {
     QCOMPARE(f.editor.textCursor().selectedText(), QStringLiteral("abc"));
     QTRY_COMPARE(f.reports, QStringList{" defabc"});
     delete data;
+  }
+
+  void ctrlTabLeavesTheEditorWhileTabIsTyped() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* editor = new InputEditor(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(editor);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(editor->inputText(), QStringLiteral("\t"));
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    QTRY_VERIFY(after->hasFocus());
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(before->hasFocus());
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(before->hasFocus());
+    QCOMPARE(editor->inputText(), QStringLiteral("\t"));
+  }
+
+  void theContextMenuOffersNoUndoOrRedo() {
+    Fixture f;
+    f.editor.setInputText("[1]");
+    f.editor.selectAll();
+    std::unique_ptr<QMenu> menu(f.editor.createContextMenu({5, 5}));
+    QStringList names;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) names.append(action->objectName());
+    }
+    QVERIFY(!names.contains("edit-undo"));
+    QVERIFY(!names.contains("edit-redo"));
+    QVERIFY(names.contains("edit-copy"));
+    QVERIFY(names.contains("edit-paste"));
+    QVERIFY(names.contains("select-all"));
+    QVERIFY(!menu->actions().first()->isSeparator());
+  }
+
+  void theFontIsFixedPitchAtTheChosenSize() {
+    Fixture f;
+    f.editor.setFontSize(19);
+    QCOMPARE(f.editor.font().pointSizeF(), 19.0);
+    QVERIFY(mirel::isFixedPitch(f.editor.font()));
   }
 
   void theKeyRowIsOfferedOnlyOnAPhone() {

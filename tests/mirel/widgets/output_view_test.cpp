@@ -1,6 +1,7 @@
 #include "mirel/widgets/output_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -92,6 +93,38 @@ class OutputViewTest : public QObject {
     QCOMPARE(view.backgroundColour(), QColor(42, 42, 48));
     QCOMPARE(colourAt(view, 0, 1), QColor(239, 129, 177));
     QCOMPARE(view.viewport()->grab().toImage().pixelColor(250, 150), QColor(42, 42, 48));
+  }
+
+  void aLongRunWithoutABreakIsWrappedAnywhere() {
+    OutputView view;
+    AttributedText text = code();
+    text.text = u"let k = \"" + std::u16string(5000, u'k') + u"\"";
+    text.runs = {{{0, static_cast<int>(text.text.size())}, mirel::palette::base}};
+    view.setOutput(text);
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
+    view.setOutput(code());
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+
+  void aLineTooLongToLayOutIsCutKeepingItsColoursAndCopiedText() {
+    OutputView view;
+    view.setPalette(lightPalette());
+    AttributedText text = code();
+    const int length = static_cast<int>(mirel::DisplayText::longestOutputLine) + 100;
+    text.text = u"let " + std::u16string(static_cast<std::size_t>(length), u'k') + u"\nvar";
+    const int second = 4 + length + 1;
+    text.runs = {{{0, 3}, mirel::palette::keyword},
+                 {{3, length + 2}, mirel::palette::base},
+                 {{second, 3}, mirel::palette::keyword}};
+    view.setOutput(text);
+    QVERIFY(view.document()->blockCount() >
+            mirel::DisplayText::longestOutputLine / mirel::DisplayText::displayLineLength);
+    // The first cut line continues the key in the base colour; the last line is "var".
+    QCOMPARE(colourAt(view, 1, 0), QColor(39, 38, 39));
+    QCOMPARE(colourAt(view, view.document()->blockCount() - 1, 1), QColor(161, 68, 160));
+    view.selectAll();
+    view.copy();
+    QCOMPARE(QApplication::clipboard()->text(), mirel::toQString(text.text));
   }
 
   void theSameTextAgainKeepsTheSelection() {

@@ -1,0 +1,127 @@
+#include "mirel/widgets/long_text.h"
+
+#include <algorithm>
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace mirel {
+
+QFont withoutShaping(QFont font) {
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
+
+TextChange textChange(QStringView from, QStringView to) {
+  const qsizetype shorter = std::min(from.size(), to.size());
+  qsizetype prefix = 0;
+  while (prefix < shorter && from[prefix] == to[prefix]) ++prefix;
+  // Both ends of the change stand between whole characters.
+  if (prefix > 0 && from[prefix - 1].isHighSurrogate()) --prefix;
+  qsizetype suffix = 0;
+  while (suffix < shorter - prefix &&
+         from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  if (suffix > 0 && from[from.size() - suffix].isLowSurrogate()) --suffix;
+  TextChange change;
+  change.start = prefix;
+  change.removed = from.size() - prefix - suffix;
+  change.inserted = to.mid(prefix, to.size() - prefix - suffix).toString();
+  return change;
+}
+
+bool hasLongRun(QStringView text) {
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == 0x2028 || u == 0x2029) {
+      run = 0;
+    } else if (++run > longRunLength) {
+      return true;
+    }
+  }
+  return false;
+}
+
+QTextOption::WrapMode wrapModeFor(QStringView text) {
+  return hasLongRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+bool setWrapModeFor(QPlainTextEdit* pane, QStringView text) {
+  const QTextOption::WrapMode mode = wrapModeFor(text);
+  if (pane->wordWrapMode() == mode) return false;
+  pane->setWordWrapMode(mode);
+  return true;
+}
+
+void CaretGlyphs::update(const QPlainTextEdit* pane) {
+  const QTextBlock block = pane->textCursor().block();
+  if (m_block >= 0 && m_block != block.blockNumber()) {
+    const QTextBlock left = pane->document()->findBlockByNumber(m_block);
+    if (left.isValid() && left.layout() != nullptr) left.layout()->setCacheEnabled(false);
+  }
+  m_block = -1;
+  const int length = block.length();
+  if (length >= longBlockLength && length <= longestBlockWithKeptGlyphs &&
+      block.layout() != nullptr) {
+    block.layout()->setCacheEnabled(true);
+    m_block = block.blockNumber();
+  }
+}
+
+namespace {
+
+[[nodiscard]] bool isLineBreak(char16_t u) {
+  return u == '\n' || u == '\r' || u == 0x2028 || u == 0x2029;
+}
+
+}  // namespace
+
+bool DisplayText::needsCuts(QStringView text, qsizetype longestLine) {
+  qsizetype line = 0;
+  for (const QChar c : text) {
+    if (isLineBreak(c.unicode())) {
+      line = 0;
+    } else if (++line > longestLine) {
+      return true;
+    }
+  }
+  return false;
+}
+
+DisplayText DisplayText::of(QStringView text, qsizetype longestLine) {
+  DisplayText shown;
+  if (!needsCuts(text, longestLine)) {
+    shown.m_text = text.toString();
+    return shown;
+  }
+  shown.m_text.reserve(text.size() + text.size() / displayLineLength + 1);
+  qsizetype line = 0;
+  for (const QChar c : text) {
+    if (isLineBreak(c.unicode())) {
+      line = 0;
+    } else if (++line > displayLineLength && !c.isLowSurrogate()) {
+      shown.m_cuts.push_back(shown.m_text.size());
+      shown.m_text += QLatin1Char('\n');
+      line = 1;
+    }
+    shown.m_text += c;
+  }
+  return shown;
+}
+
+qsizetype DisplayText::sourcePosition(qsizetype position) const {
+  const auto before = std::lower_bound(m_cuts.begin(), m_cuts.end(), position) - m_cuts.begin();
+  return position - before;
+}
+
+QString DisplayText::sourceText(QStringView source, qsizetype start, qsizetype end) const {
+  const qsizetype from = std::clamp<qsizetype>(sourcePosition(start), 0, source.size());
+  const qsizetype to = std::clamp<qsizetype>(sourcePosition(end), from, source.size());
+  return source.mid(from, to - from).toString();
+}
+
+}  // namespace mirel

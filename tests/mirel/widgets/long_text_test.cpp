@@ -1,0 +1,152 @@
+#include "mirel/widgets/long_text.h"
+
+#include <random>
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using mirel::TextChange;
+
+namespace {
+
+QString applied(const QString& from, const TextChange& change) {
+  QString result = from;
+  result.replace(change.start, change.removed, change.inserted);
+  return result;
+}
+
+// Short texts from a small alphabet, so that random pairs share prefixes and suffixes often;
+// the emoji brings surrogate pairs that share their first half.
+QString randomText(std::mt19937& rng) {
+  static const QStringList pieces{"a",
+                                  "b",
+                                  " ",
+                                  "\n",
+                                  QStringLiteral("\U0001F600"),
+                                  QStringLiteral("\U0001F601"),
+                                  QStringLiteral("\u00e9")};
+  QString text;
+  const int length = static_cast<int>(rng() % 8);
+  for (int i = 0; i < length; ++i) text += pieces.at(static_cast<qsizetype>(rng() % pieces.size()));
+  return text;
+}
+
+}  // namespace
+
+class LongTextTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aChangeIsTheOneRangeThatDiffers() {
+    const TextChange middle = mirel::textChange(u"abcXdef", u"abcYYdef");
+    QCOMPARE(middle.start, 3);
+    QCOMPARE(middle.removed, 1);
+    QCOMPARE(middle.inserted, QStringLiteral("YY"));
+    // A repeated character: the common ends must not overlap.
+    const TextChange shorter = mirel::textChange(u"aaa", u"aa");
+    QCOMPARE(shorter.removed, 1);
+    QVERIFY(shorter.inserted.isEmpty());
+    const TextChange same = mirel::textChange(u"[1]", u"[1]");
+    QCOMPARE(same.removed, 0);
+    QVERIFY(same.inserted.isEmpty());
+    // Two emoji that share their first surrogate are replaced whole.
+    const TextChange emoji =
+        mirel::textChange(QStringLiteral("a\U0001F600b"), QStringLiteral("a\U0001F601b"));
+    QCOMPARE(emoji.start, 1);
+    QCOMPARE(emoji.removed, 2);
+    QCOMPARE(emoji.inserted, QStringLiteral("\U0001F601"));
+  }
+
+  void anyChangeRebuildsItsTargetBetweenWholeCharacters() {
+    std::mt19937 rng(5);
+    for (int i = 0; i < 20000; ++i) {
+      const QString from = randomText(rng);
+      const QString to = randomText(rng);
+      const TextChange change = mirel::textChange(from, to);
+      QCOMPARE(applied(from, change), to);
+      if (change.start > 0) QVERIFY(!from.at(change.start - 1).isHighSurrogate());
+      const qsizetype end = change.start + change.removed;
+      if (end < from.size()) QVERIFY(!from.at(end).isLowSurrogate());
+    }
+  }
+
+  void onlyRunsLongerThanTheLimitCount() {
+    const QString limit(mirel::longRunLength, QLatin1Char('x'));
+    QVERIFY(!mirel::hasLongRun(limit));
+    QVERIFY(mirel::hasLongRun(limit + QLatin1Char('x')));
+    // Spaces, tabs and every kind of line break end a run.
+    for (const QChar separator : {QChar(' '), QChar('\t'), QChar('\n'), QChar('\r'),
+                                  QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+      QVERIFY(!mirel::hasLongRun(limit + separator + limit));
+    }
+    QCOMPARE(mirel::wrapModeFor(u"{\"a\": 1}"), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QCOMPARE(
+        mirel::wrapModeFor(QStringLiteral("{\"a\": \"") + limit + limit + QStringLiteral("\"}")),
+        QTextOption::WrapAnywhere);
+  }
+
+  void overLongLinesAreCutIntoDisplayLinesThatMapBack() {
+    const qsizetype length = mirel::DisplayText::longestInputLine + 10;
+    QString text = QStringLiteral("[\n\"");
+    text += QString(length, QLatin1Char('a'));
+    text += QStringLiteral("\"]");
+    // A line of emoji: every cut falls between two whole characters.
+    text += QLatin1Char('\n');
+    for (qsizetype i = 0; i < mirel::DisplayText::longestInputLine / 2 + 10; ++i) {
+      text += QStringLiteral("\U0001F600");
+    }
+    QVERIFY(mirel::DisplayText::needsCuts(text, mirel::DisplayText::longestInputLine));
+    QVERIFY(!mirel::DisplayText::needsCuts(QString(mirel::DisplayText::longestInputLine, 'b'),
+                                           mirel::DisplayText::longestInputLine));
+
+    mirel::DisplayText shown = mirel::DisplayText::of(text, mirel::DisplayText::longestInputLine);
+    QVERIFY(shown.isCut());
+    const QStringList lines = shown.text().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+      QVERIFY(line.size() <= mirel::DisplayText::displayLineLength + 1);
+      QVERIFY(line.isEmpty() || !line.front().isLowSurrogate());
+    }
+    QString joined = shown.text();
+    joined.remove(QLatin1Char('\n'));
+    QString expected = text;
+    expected.remove(QLatin1Char('\n'));
+    QCOMPARE(joined, expected);
+    // Any shown range maps back to the same characters of the text.
+    QCOMPARE(shown.sourceText(text, 0, shown.text().size()), text);
+    const qsizetype cut = shown.text().indexOf(QLatin1Char('\n'), 10);
+    QCOMPARE(shown.sourcePosition(cut), cut);
+    QCOMPARE(shown.sourcePosition(cut + 1), cut);
+    QCOMPARE(shown.sourceText(text, cut - 3, cut + 4), text.mid(cut - 3, 6));
+  }
+
+  void onlyTheLongBlockOfTheCaretKeepsItsGlyphs() {
+    QPlainTextEdit pane;
+    const QString longLine(mirel::CaretGlyphs::longBlockLength * 2, QLatin1Char('y'));
+    pane.setPlainText(longLine + QStringLiteral("\nshort\n") + longLine);
+    const QTextDocument* document = pane.document();
+    const auto keeps = [document](int block) {
+      return document->findBlockByNumber(block).layout()->cacheEnabled();
+    };
+    mirel::CaretGlyphs glyphs;
+    QTextCursor caret = pane.textCursor();
+    caret.setPosition(10);  // in the first long line
+    pane.setTextCursor(caret);
+    glyphs.update(&pane);
+    QVERIFY(keeps(0));
+    caret.movePosition(QTextCursor::End);  // in the other long line
+    pane.setTextCursor(caret);
+    glyphs.update(&pane);
+    QVERIFY(!keeps(0));
+    QVERIFY(keeps(2));
+    caret.setPosition(longLine.size() + 2);  // in the short line
+    pane.setTextCursor(caret);
+    glyphs.update(&pane);
+    QVERIFY(!keeps(1));
+    QVERIFY(!keeps(2));
+  }
+};
+
+QTEST_MAIN(LongTextTest)
+#include "long_text_test.moc"
