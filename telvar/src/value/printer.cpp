@@ -39,9 +39,87 @@ const char* escapeOf(char c) {
   }
 }
 
+// A string's characters, each marked when it is written escaped.
+struct Char {
+  int codePoint;
+  std::string_view raw;
+  bool escaped;
+};
+
+// Whether a string is written as it is apart from the plain escapes, the common case.
+bool plainlyEscaped(std::string_view text);
+
+// The characters of a string that is not plainly escaped, marked. A character that would join
+// the opening quote or an escape before it into one grapheme cluster is escaped, so that the
+// text reads back the same.
+std::vector<Char> markedChars(std::string_view text) {
+  std::vector<Char> chars;
+  while (!text.empty()) {
+    int cp;
+    std::size_t n = decodeUtf8(text, cp);
+    bool escaped = cp >= 0 && cp < 0x80 && escapeOf(static_cast<char>(cp)) != nullptr;
+    chars.push_back({cp, text.substr(0, n), escaped});
+    text.remove_prefix(n);
+  }
+  // Escaping one character can force its neighbour to be escaped too; repeat until stable.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      Char& c = chars[i];
+      if (c.escaped || c.codePoint < 0x80) continue;
+      bool delimiterBefore = i == 0 || chars[i - 1].escaped;
+      if (delimiterBefore && joinsPrevious(c.codePoint)) {
+        c.escaped = true;
+        changed = true;
+      }
+    }
+  }
+  return chars;
+}
+
+// Whether a string prints so that it reads back the same: the grammar reads escaped surrogates
+// as "_", so a character beyond the first plane that must be escaped cannot be kept.
+bool printsFaithfully(std::string_view text) {
+  if (plainlyEscaped(text)) return true;
+  const std::vector<Char> chars = markedChars(text);
+  return std::none_of(chars.begin(), chars.end(),
+                      [](const Char& c) { return c.escaped && c.codePoint > 0xFFFF; });
+}
+
+// Whether the printed text of `v` reads back as `v` (see `Printer::faithful`), found before
+// printing, for a printer whose text goes out as it is written and cannot be taken back.
+bool printsFaithfully(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::number:
+      return v.numberValue().isInt() || std::isfinite(v.numberValue().doubleValue());
+    case Value::Kind::string:
+      return printsFaithfully(std::string_view(v.stringValue()));
+    case Value::Kind::object: {
+      const auto& o = v.objectValue();
+      for (const auto& [key, member] : o.dictionary.entries()) {
+        if (!printsFaithfully(std::string_view(key)) || !printsFaithfully(member)) return false;
+      }
+      return true;
+    }
+    case Value::Kind::array: {
+      const auto& values = v.arrayValue().values;
+      return std::all_of(values.begin(), values.end(),
+                         [](const Value& e) { return printsFaithfully(e); });
+    }
+    case Value::Kind::null:
+      if (const std::optional<Value> inner = v.nullInner()) return printsFaithfully(*inner);
+      return true;
+    default:
+      return true;
+  }
+}
+
 class Printer {
  public:
   explicit Printer(const Indentation& indentation) : m_unit(indentation.effectiveUnit()) {}
+  // Hands the text to `drain` in pieces of about `kDrainAt` characters as it is printed.
+  Printer(const Indentation& indentation, const Formatter::Drain& drain)
+      : m_unit(indentation.effectiveUnit()), m_drain(&drain) {}
 
   void value(const Value& v, std::int64_t level) {
     switch (v.kind()) {
@@ -68,6 +146,7 @@ class Printer {
         m_out += "{\n";
         bool first = true;
         const auto member = [&](const Key& key, const Value* found) {
+          settle();
           if (!first) m_out += ",\n";
           first = false;
           pad(level + 1);
@@ -89,6 +168,7 @@ class Printer {
         m_out += "[\n";
         bool first = true;
         for (const auto& element : v.arrayValue().values) {
+          settle();
           if (!first) m_out += ",\n";
           first = false;
           pad(level + 1);
@@ -129,17 +209,24 @@ class Printer {
   [[nodiscard]] bool faithful() const { return m_faithful; }
 
  private:
+  static constexpr std::size_t kDrainAt = std::size_t{1} << 20;
+
+  void settle() {
+    if (m_drain && m_out.size() >= kDrainAt) {
+      (*m_drain)(m_out);
+      m_out.clear();
+    }
+  }
+
   void pad(std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) m_out += m_unit;
   }
 
-  // Escapes backslash, quote, line feed, carriage return and tab. A character that would join
-  // the opening quote or an escape before it into one grapheme cluster is written as \uXXXX so
-  // that the text reads back the same.
+  // Escapes backslash, quote, line feed, carriage return and tab, and writes a character that
+  // must be escaped beyond those (see `markedChars`) as \uXXXX.
   void string(std::string_view text) {
     m_out += '"';
-    const bool ascii = isAscii(text);
-    if (ascii || (!needsEscape(text) && !joinsOpeningQuote(text))) {
+    if (plainlyEscaped(text)) {
       // Runs without escapes are appended whole.
       std::size_t start = 0;
       for (std::size_t i = 0; i < text.size(); ++i) {
@@ -153,33 +240,7 @@ class Printer {
       m_out += '"';
       return;
     }
-    struct Char {
-      int codePoint;
-      std::string_view raw;
-      bool escaped;
-    };
-    std::vector<Char> chars;
-    while (!text.empty()) {
-      int cp;
-      std::size_t n = decodeUtf8(text, cp);
-      bool escaped = cp >= 0 && cp < 0x80 && escapeOf(static_cast<char>(cp)) != nullptr;
-      chars.push_back({cp, text.substr(0, n), escaped});
-      text.remove_prefix(n);
-    }
-    // Escaping one character can force its neighbour to be escaped too; repeat until stable.
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (std::size_t i = 0; i < chars.size(); ++i) {
-        Char& c = chars[i];
-        if (c.escaped || c.codePoint < 0x80) continue;
-        bool delimiterBefore = i == 0 || chars[i - 1].escaped;
-        if (delimiterBefore && joinsPrevious(c.codePoint)) {
-          c.escaped = true;
-          changed = true;
-        }
-      }
-    }
-    for (const Char& c : chars) {
+    for (const Char& c : markedChars(text)) {
       if (!c.escaped) {
         m_out += c.raw;
       } else if (c.codePoint < 0x80) {
@@ -197,25 +258,30 @@ class Printer {
     m_out += '"';
   }
 
-  static bool needsEscape(std::string_view text) {
-    for (char c : text) {
-      if (escapeOf(c) != nullptr) return true;
-    }
-    return false;
-  }
-
-  // Whether, with nothing escaped inside, the first character would join the opening quote.
-  static bool joinsOpeningQuote(std::string_view text) {
-    if (text.empty()) return false;
-    int first;
-    decodeUtf8(text, first);
-    return first >= 0x80 && joinsPrevious(first);
-  }
-
   std::string_view m_unit;
   std::string m_out;
   bool m_faithful = true;
+  const Formatter::Drain* m_drain = nullptr;
 };
+
+bool needsEscape(std::string_view text) {
+  for (char c : text) {
+    if (escapeOf(c) != nullptr) return true;
+  }
+  return false;
+}
+
+// Whether, with nothing escaped inside, the first character would join the opening quote.
+bool joinsOpeningQuote(std::string_view text) {
+  if (text.empty()) return false;
+  int first;
+  decodeUtf8(text, first);
+  return first >= 0x80 && joinsPrevious(first);
+}
+
+bool plainlyEscaped(std::string_view text) {
+  return isAscii(text) || (!needsEscape(text) && !joinsOpeningQuote(text));
+}
 
 bool isWhitespaceUnit(std::string_view unit) {
   for (char c : unit) {
@@ -297,11 +363,24 @@ std::string jsonText(const Value& value, const Indentation& indentation) {
 }
 
 std::string Formatter::format(std::string_view text, const Indentation& indentation) {
+  return format(text, indentation, {});
+}
+
+std::string Formatter::format(std::string_view text, const Indentation& indentation,
+                              const Formatter::Drain& drain) {
   auto parsed = jsonValueParser().parse(text);
   if (!parsed) return std::string(text);
   std::string_view consumed = text.substr(0, text.size() - parsed->rest.text.size());
   if (!isWhitespaceUnit(indentation.effectiveUnit()) || hasEscapedSurrogate(consumed)) {
     return std::string(text);
+  }
+  if (drain) {
+    // What goes out cannot be taken back: whether the printed text reads back the same is
+    // known before anything is printed.
+    if (!printsFaithfully(parsed->output)) return std::string(text);
+    Printer printer(indentation, drain);
+    printer.value(parsed->output, indentation.effectiveLevel());
+    return printer.take();
   }
   Printer printer(indentation);
   // Printed with indentation the text grows; room set aside at once saves copying it over and
@@ -314,6 +393,11 @@ std::string Formatter::format(std::string_view text, const Indentation& indentat
 
 Outcome Formatter::checkedFormat(std::string_view text, const Indentation& indentation) noexcept {
   return guarded([&] { return format(text, indentation); });
+}
+
+Outcome Formatter::checkedFormat(std::string_view text, const Indentation& indentation,
+                                 const Formatter::Drain& drain) noexcept {
+  return guarded([&] { return format(text, indentation, drain); });
 }
 
 std::optional<std::pair<Value, std::string>> Formatter::parse(std::string_view text) {

@@ -71,7 +71,8 @@ std::optional<std::string> goOutput(const Model& model, SampleText sample, const
   // The stored records are read in place; unset ones read as records with nothing set.
   static const GoOptions unsetOptions = unsetGoOptions();
   const GoOptions& options = model._goOptions ? *model._goOptions : unsetOptions;
-  const GoMeta& meta = options._goMeta ? *options._goMeta : *unsetOptions._goMeta;
+  const GoMeta meta =
+      withIndexedNameMaps(options._goMeta ? *options._goMeta : *unsetOptions._goMeta);
   const ValueMeta& valueMeta = options._valueMeta ? *options._valueMeta : *unsetOptions._valueMeta;
   const Indentation indentation = model.indentation();
   // Every Go file needs a package clause: an empty name is the default package's.

@@ -16,7 +16,8 @@ std::optional<std::string> kotlinOutput(const Model& model, SampleText sample,
   const KotlinOptions* options = model._kotlinOptions ? &*model._kotlinOptions : nullptr;
   const KotlinMeta unsetMeta;
   const ValueMeta unsetValueMeta;
-  const KotlinMeta& meta = options && options->_kotlinMeta ? *options->_kotlinMeta : unsetMeta;
+  const KotlinMeta meta =
+      withIndexedNameMaps(options && options->_kotlinMeta ? *options->_kotlinMeta : unsetMeta);
   const ValueMeta& valueMeta =
       options && options->_valueMeta ? *options->_valueMeta : unsetValueMeta;
   const Indentation indentation = model.indentation();

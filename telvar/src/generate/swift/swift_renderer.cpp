@@ -88,11 +88,13 @@ std::string swiftHeader(const SwiftMeta& meta, const Indentation& indentation) {
 // ---- Set-up -------------------------------------------------------------------------------------
 
 SwiftRenderer::SwiftRenderer(SwiftMeta meta, Indentation indentation)
-    : m_meta(std::move(meta)),
+    : m_meta(withIndexedNameMaps(std::move(meta))),
       m_indentation(std::move(indentation)),
       m_protocol(m_meta.protocolType()),
       m_structureStyle(m_meta.structureStyle()),
       m_macros(m_protocol == ProtocolType::sorbelModel && m_meta.useSorbelMacros()) {
+  if (m_meta._propertyEnumMaps) m_enumMaps = IndexedRecords(*m_meta._propertyEnumMaps);
+  if (m_meta._identifiableTypes) m_identifiableTypes = IndexedRecords(*m_meta._identifiableTypes);
   m_propertyLead = description(m_meta.propertyAccessLevel());
   m_propertyLead += description(m_meta.propertyDeclareType());
   m_propertyLead += ' ';
@@ -119,7 +121,7 @@ std::string SwiftRenderer::unmappedTypeName(KeyPath path) const {
 
 std::string SwiftRenderer::formedTypeName(const Names& path) const {
   if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*m_meta._typeNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedTypeName(m_meta, path)) return std::move(*mapped);
   }
   return unmappedTypeName(path);
 }
@@ -136,7 +138,7 @@ TypeNames SwiftRenderer::typeNames(const Code& root) const {
   language.formed = [this](const Names& path) { return formedTypeName(path); };
   language.isUsersOwn = [this](const Names& path) {
     return m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps &&
-           nameForPath(*m_meta._typeNameMaps, path).has_value();
+           mappedTypeName(m_meta, path).has_value();
   };
   language.nested = m_structureStyle == SwiftMeta::StructureStyle::nested ||
                     m_structureStyle == SwiftMeta::StructureStyle::nestedInExtension;
@@ -195,7 +197,7 @@ std::string SwiftRenderer::propertyName(KeyPath path) const {
   if (m_meta._propertyNameMaps &&
       m_meta.propertyNamingStyle() != SwiftMeta::PropertyNamingStyle::snakeToCamel) {
     // A name the user chose is written as chosen.
-    if (auto mapped = nameForPath(*m_meta._propertyNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedPropertyName(m_meta, path)) return std::move(*mapped);
   }
   return formedPropertyName(m_meta, path);
 }
@@ -230,6 +232,11 @@ std::string SwiftRenderer::typePath(const Code& code, const std::vector<std::str
   if (!names || names->size() < 2) return out;
   // Each enclosing path is one key longer than the one before it; its name is made the first
   // time the memo meets it.
+  if (!memo.m_leftOut) {
+    memo.m_leftOut.emplace();
+    for (const std::string& left : leaveOut) memo.m_leftOut->insert(nfc(left));
+  }
+  std::string scratch;
   Names prefix;
   std::size_t position = 0;
   for (std::size_t i = 0; i + 1 < names->size(); ++i) {
@@ -238,10 +245,7 @@ std::string SwiftRenderer::typePath(const Code& code, const std::vector<std::str
     auto [it, added] = memo.m_positions.try_emplace({position, key}, memo.m_names.size());
     if (added) memo.m_names.emplace_back();
     position = it->second;
-    const bool skipped =
-        std::any_of(leaveOut.begin(), leaveOut.end(),
-                    [&](const std::string& left) { return textEquals(left, key); });
-    if (skipped) continue;
+    if (memo.m_leftOut->contains(nfcView(key, scratch))) continue;
     std::optional<std::string>& name = memo.m_names[position];
     if (!name) name = typeName(prefix);
     if (!out.empty()) out += '.';
@@ -393,7 +397,7 @@ std::string SwiftRenderer::type(const Property& property) const {
 
 void SwiftRenderer::addType(CodePrinter& p, const Property& property) const {
   if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*m_meta._typeNameMaps, property.names)) {
+    if (auto mapped = mappedTypeName(m_meta, property.names)) {
       // A type-name map's name placed in the shape of the property's type: one list, map or
       // nullable layer is kept around it.
       const PropertyType& type = property.type;
@@ -422,7 +426,7 @@ void SwiftRenderer::addType(CodePrinter& p, const Property& property) const {
       return;
     }
   }
-  if (m_meta._propertyEnumMaps && recordForPath(*m_meta._propertyEnumMaps, property.names)) {
+  if (m_enumMaps.find(property.names)) {
     // An enum map names the enumeration it made; a member it did not turn into one keeps its
     // own type.
     const PropertyType* held = heldType(property.type);
@@ -483,9 +487,9 @@ std::string SwiftRenderer::objectDeclaration(const Object& object, std::int64_t 
 
 void SwiftRenderer::writeObject(CodePrinter& p, const Object& object) const {
   const Members sorted = members(object.properties);
+  const SwiftMeta::IdentifiableType* identifiable = m_identifiableTypes.find(object.names);
   const std::optional<std::string> identifiableKey =
-      m_meta._identifiableTypes ? keyForPath(*m_meta._identifiableTypes, object.names)
-                                : std::nullopt;
+      identifiable ? std::optional<std::string>(identifiable->key()) : std::nullopt;
 
   if (m_macros) p.line("@SorbelInit");
   p.line(description(m_meta.modelAccessLevel()), description(m_meta.modelType()), ' ');

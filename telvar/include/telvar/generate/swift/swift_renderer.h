@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "telvar/code/code.h"
@@ -51,6 +52,9 @@ class TypePathMemo {
   };
   std::unordered_map<Step, std::size_t, StepHash> m_positions;
   std::vector<std::optional<std::string>> m_names{std::nullopt};  // by position
+  // The keys left out, in canonical composition, gathered at the first call: thousands of
+  // dictionary objects are then not scanned for every key of every path.
+  std::optional<TextSet> m_leftOut;
 };
 
 class SwiftRenderer {
@@ -229,6 +233,9 @@ class SwiftRenderer {
   SwiftMeta::ProtocolType m_protocol;
   SwiftMeta::StructureStyle m_structureStyle;
   bool m_macros;                            // `sorbelModel` with its macros on
+  // The enum maps and identifiable types, indexed once for every look-up.
+  IndexedRecords<SwiftMeta::PropertyEnumMap> m_enumMaps;
+  IndexedRecords<SwiftMeta::IdentifiableType> m_identifiableTypes;
   std::vector<std::string> m_acronymForms;  // "Id", "Url": the JSON accessor's subscript test
   std::string m_propertyLead;               // "let ", what every property line begins with
   const TypeNames* m_types = nullptr;
