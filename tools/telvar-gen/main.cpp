@@ -149,7 +149,9 @@ class FileText {
 
   static std::variant<FileText, std::string> open(const std::string& path, bool mapped) {
     using Result = std::variant<FileText, std::string>;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: opening a pipe would otherwise wait for a writer that may never
+    // come. Reading a regular file is not changed by it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Result(std::in_place_index<1>, reason(errno));
     struct stat info {};
     FileText file;
