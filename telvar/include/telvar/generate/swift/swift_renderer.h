@@ -232,7 +232,7 @@ class SwiftRenderer {
   Indentation m_indentation;
   SwiftMeta::ProtocolType m_protocol;
   SwiftMeta::StructureStyle m_structureStyle;
-  bool m_macros;                            // `sorbelModel` with its macros on
+  bool m_macros;  // `sorbelModel` with its macros on
   // The enum maps and identifiable types, indexed once for every look-up.
   IndexedRecords<SwiftMeta::PropertyEnumMap> m_enumMaps;
   IndexedRecords<SwiftMeta::IdentifiableType> m_identifiableTypes;
