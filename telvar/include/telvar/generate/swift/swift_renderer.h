@@ -232,13 +232,13 @@ class SwiftRenderer {
   Indentation m_indentation;
   SwiftMeta::ProtocolType m_protocol;
   SwiftMeta::StructureStyle m_structureStyle;
-  bool m_macros;  // `sorbelModel` with its macros on
-  // The enum maps and identifiable types, indexed once for every look-up.
-  IndexedRecords<SwiftMeta::PropertyEnumMap> m_enumMaps;
-  IndexedRecords<SwiftMeta::IdentifiableType> m_identifiableTypes;
+  bool m_macros;                            // `sorbelModel` with its macros on
   std::vector<std::string> m_acronymForms;  // "Id", "Url": the JSON accessor's subscript test
   std::string m_propertyLead;               // "let ", what every property line begins with
   const TypeNames* m_types = nullptr;
+  // The enum maps and identifiable types, indexed once for every look-up.
+  IndexedRecords<SwiftMeta::PropertyEnumMap> m_enumMaps;
+  IndexedRecords<SwiftMeta::IdentifiableType> m_identifiableTypes;
   // The member names of each type named so far, by the type's key path.
   struct PathHash {
     std::size_t operator()(const Names& path) const noexcept {
