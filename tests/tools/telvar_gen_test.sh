@@ -158,6 +158,9 @@ if [ -w /dev/full ]; then
   "$gen" "$examples/sample.mirel" --input "$work/wide.json" >/dev/full 2>"$work/err"
   expect_write_failure full-device-large $?
   expect_one_error_line full-device-large 'no space left on device'
+  "$gen" --format --input "$work/wide.json" >/dev/full 2>"$work/err"
+  expect_write_failure full-device-large-format $?
+  expect_one_error_line full-device-large-format 'no space left on device'
 fi
 "$gen" "$examples/sample.mirel" >&- 2>"$work/err"
 expect_write_failure closed-output $?
