@@ -230,13 +230,13 @@ std::string SwiftRenderer::typePath(const Code& code, const std::vector<std::str
   }
   std::string out;
   if (!names || names->size() < 2) return out;
-  // Each enclosing path is one key longer than the one before it; its name is made the first
-  // time the memo meets it.
   if (!memo.m_leftOut) {
     memo.m_leftOut.emplace();
     for (const std::string& left : leaveOut) memo.m_leftOut->insert(nfc(left));
   }
   std::string scratch;
+  // Each enclosing path is one key longer than the one before it; its name is made the first
+  // time the memo meets it.
   Names prefix;
   std::size_t position = 0;
   for (std::size_t i = 0; i + 1 < names->size(); ++i) {
