@@ -145,7 +145,8 @@ TEST(PathIndex, SelectsTheSameRecordAsTheRuleForEveryPathAndList) {
 
 TEST(PathIndex, KeepsTheRuleOrderAmongTiesAndLongerParts) {
   const auto find = [](std::vector<TypeNameMap> maps, const Keys& keys) {
-    const TypeNameMap* found = IndexedRecords<TypeNameMap>(std::move(maps)).find(keys);
+    const IndexedRecords<TypeNameMap> indexed(std::move(maps));
+    const TypeNameMap* found = indexed.find(keys);
     return found ? std::optional<std::string>(found->name()) : std::nullopt;
   };
   EXPECT_EQ(find(typeMaps({{"name", "First"}, {"name", "Second"}}), kUserName), "First");
