@@ -57,13 +57,25 @@ check format-document 0 "$examples/sample.mirel" --format &&
 printf '{"a":[1,2]}' >"$work/input.json"
 check format-document-input 0 "$examples/sample.mirel" --format --input "$work/input.json" &&
   expect_output_line format-document-input '        1,'
-# A sample that cannot be mapped (a pipe, an empty file) is read the same way.
+# Only regular files of at most 256 MB are read: a device or a pipe might never end.
 mkfifo "$work/pipe"
-printf '{"b":[3]}' >"$work/pipe" &
-writer=$!
-check pipe-input 0 "$examples/sample.mirel" --type go --input "$work/pipe" &&
-  expect_output_line pipe-input '    B \[\]int `json:"b"`'
-kill "$writer" 2>/dev/null  # a driver that never opened the pipe leaves its writer waiting
+check pipe-input 2 "$examples/sample.mirel" --type go --input "$work/pipe" &&
+  expect_no_output pipe-input &&
+  expect_one_error_line pipe-input 'cannot read ".*pipe": not a regular file'
+check pipe-document 2 "$work/pipe" && expect_one_error_line pipe-document 'not a regular file'
+check endless-input 2 "$examples/sample.mirel" --input /dev/zero &&
+  expect_one_error_line endless-input 'cannot read "/dev/zero": not a regular file'
+check endless-format 2 --format --input /dev/zero &&
+  expect_one_error_line endless-format 'not a regular file'
+truncate -s 268435457 "$work/huge.json"  # sparse: one byte over the limit
+check huge-input 2 "$examples/sample.mirel" --input "$work/huge.json" &&
+  expect_one_error_line huge-input 'cannot read ".*huge.json": the file is too large: over 256 MB'
+check huge-document 2 "$work/huge.json" && expect_one_error_line huge-document 'too large'
+rm -f "$work/huge.json"
+truncate -s 268435456 "$work/limit.json"  # at the limit: read (it holds no JSON)
+check limit-input 1 "$examples/sample.mirel" --input "$work/limit.json"
+rm -f "$work/limit.json"
+# A sample that cannot be mapped (an empty file) is read.
 : >"$work/empty.json"
 check empty-input 1 "$examples/sample.mirel" --input "$work/empty.json" &&
   expect_no_output empty-input
@@ -146,6 +158,9 @@ if [ -w /dev/full ]; then
   "$gen" "$examples/sample.mirel" --input "$work/wide.json" >/dev/full 2>"$work/err"
   expect_write_failure full-device-large $?
   expect_one_error_line full-device-large 'no space left on device'
+  "$gen" --format --input "$work/wide.json" >/dev/full 2>"$work/err"
+  expect_write_failure full-device-large-format $?
+  expect_one_error_line full-device-large-format 'no space left on device'
 fi
 "$gen" "$examples/sample.mirel" >&- 2>"$work/err"
 expect_write_failure closed-output $?
@@ -176,8 +191,10 @@ for unitText in "$unit" "$(printf '%65536s' '' | tr ' ' 'x')"; do
   done
 done
 
-# Memory running out is reported, not an abort: exit 2 with one line. (The sanitizers reserve
-# more address space than the limit allows, so only the plain build runs this.)
+# "Format" goes out as it is printed: a small sample whose printed text is far larger than the
+# memory allowed (100 lists nested 500 deep, a 32-space unit at level 100: 2.7 GB) is written
+# whole. (The sanitizers reserve more address space than the limit allows, so only the plain
+# build runs this.)
 if [ -z "$sanitized" ]; then
   deep=$(printf '%500s' '' | tr ' ' '[')$(printf '%500s' '' | tr ' ' ']')
   {
@@ -190,14 +207,12 @@ if [ -z "$sanitized" ]; then
     done
     printf ']","_indentation":{"level":100,"unit":"%s"}}' "$(printf '%32s' '')"
   } >"$work/deep.mirel"
-  (ulimit -v 300000 && exec "$gen" "$work/deep.mirel" --format >"$work/out" 2>"$work/err")
-  status=$?
-  if [ "$status" -ne 2 ]; then
-    echo "FAIL out-of-memory: exit $status, expected 2"
+  size=$( (ulimit -v 300000 && exec "$gen" "$work/deep.mirel" --format 2>"$work/err") | wc -c)
+  if [ -s "$work/err" ] || [ "$size" -ne 1121803403 ]; then
+    echo "FAIL deep-format: $size bytes of output, expected 1121803403"
+    cat "$work/err"
     failures=$((failures + 1))
   fi
-  expect_no_output out-of-memory
-  expect_one_error_line out-of-memory 'out of memory'
 fi
 
 if [ "$failures" -ne 0 ]; then

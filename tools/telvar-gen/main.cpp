@@ -14,6 +14,7 @@
 // written (a large file goes out as it is generated, so part of it may stand before the
 // message).
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -93,13 +94,19 @@ std::string reason(int error) {
   return text;
 }
 
-// Reads the rest of an open file into `text`; 0, or the error number.
+// Files larger than this are not read, as in the application: documents and samples are far
+// smaller, and a file of many gigabytes read at once would exhaust memory.
+constexpr std::size_t kFileSizeLimit = std::size_t{256} << 20;
+
+// Reads the rest of an open regular file into `text`; 0, or the error number. Stops past the
+// size limit, since a file may grow while it is read.
 int readAll(int fd, const struct stat& info, std::string& text) {
   // Read straight into one string of the file's size: a stream buffer would hold the text
   // twice at the moment of copying it out.
-  if (S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size));
+  text.reserve(static_cast<std::size_t>(info.st_size));
   char chunk[1 << 16];
   for (;;) {
+    if (text.size() > kFileSizeLimit) return EFBIG;
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n > 0) {
       text.append(chunk, static_cast<std::size_t>(n));
@@ -111,8 +118,9 @@ int readAll(int fd, const struct stat& info, std::string& text) {
   }
 }
 
-// A file's text, read whole or (when `mapped` and it is a regular file with text) mapped; or
-// why it cannot be read ("no such file or directory", "permission denied", "is a directory").
+// A file's text, read whole or (when `mapped` and it has text) mapped; or why it cannot be read
+// ("no such file or directory", "permission denied", "is a directory"). Only regular files of at
+// most 256 MB are read: a device or a pipe might never end (/dev/zero), or never begin.
 //
 // A sample file is mapped rather than read: its pages are in the page cache already, and a copy
 // takes as much fresh memory again, which is what costs most on this kind of machine (a 50 MB
@@ -141,7 +149,9 @@ class FileText {
 
   static std::variant<FileText, std::string> open(const std::string& path, bool mapped) {
     using Result = std::variant<FileText, std::string>;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: opening a pipe would otherwise wait for a writer that may never
+    // come. Reading a regular file is not changed by it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Result(std::in_place_index<1>, reason(errno));
     struct stat info {};
     FileText file;
@@ -150,8 +160,12 @@ class FileText {
       error = errno;
     } else if (S_ISDIR(info.st_mode)) {
       error = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+      error = kNotRegular;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kFileSizeLimit) {
+      error = EFBIG;
     } else {
-      if (mapped && S_ISREG(info.st_mode) && info.st_size > 0) {
+      if (mapped && info.st_size > 0) {
         const auto size = static_cast<std::size_t>(info.st_size);
         void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (at != MAP_FAILED) {
@@ -162,11 +176,18 @@ class FileText {
       if (!file.m_mapped) error = readAll(fd, info, file.m_read);
     }
     ::close(fd);
+    if (error == kNotRegular) return Result(std::in_place_index<1>, "not a regular file");
+    if (error == EFBIG) {
+      return Result(std::in_place_index<1>,
+                    "the file is too large: over " + std::to_string(kFileSizeLimit >> 20) + " MB");
+    }
     if (error != 0) return Result(std::in_place_index<1>, reason(error));
     return Result(std::in_place_index<0>, std::move(file));
   }
 
  private:
+  static constexpr int kNotRegular = -1;  // no error number says it
+
   void* m_mapped = nullptr;
   std::size_t m_size = 0;
   std::string m_read;
@@ -223,6 +244,17 @@ int run(const std::vector<std::string>& args) {
     }
   }
 
+  // The text goes out as it is written rather than held whole. After a write fails nothing more
+  // is written, and its reason is the one given at the end.
+  int failedWrite = 0;
+  const telvar::TextDrain drain = [&failedWrite](std::string_view text) {
+    if (failedWrite != 0) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+      failedWrite = errno != 0 ? errno : EIO;
+    }
+  };
+
   // Shared, so that generation can let go of it once it is parsed.
   std::shared_ptr<const FileText> input;
   if (inputPath) {
@@ -235,8 +267,9 @@ int run(const std::vector<std::string>& args) {
   if (documentPath.empty()) {
     // The sample alone: only "Format" with the default indentation needs no document.
     if (!format || !input) return usageError("no document given");
-    return printOutcome(
-        telvar::Formatter::checkedFormat(input->text(), telvar::Indentation::default_()));
+    const telvar::Outcome outcome =
+        telvar::Formatter::checkedFormat(input->text(), telvar::Indentation::default_(), drain);
+    return printOutcome(outcome, failedWrite);
   }
 
   std::optional<telvar::Model> model;
@@ -256,17 +289,11 @@ int run(const std::vector<std::string>& args) {
   if (input) model->setInput(std::string());
   const std::string_view sample = input ? input->text() : std::string_view(model->input());
 
-  if (format) return printOutcome(telvar::Formatter::checkedFormat(sample, model->indentation()));
-  // The file goes out as it is written rather than held whole. After a write fails nothing more
-  // is written, and its reason is the one given at the end.
-  int failedWrite = 0;
-  const telvar::TextDrain drain = [&failedWrite](std::string_view text) {
-    if (failedWrite != 0) return;
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-      failedWrite = errno != 0 ? errno : EIO;
-    }
-  };
+  if (format) {
+    const telvar::Outcome outcome =
+        telvar::Formatter::checkedFormat(sample, model->indentation(), drain);
+    return printOutcome(outcome, failedWrite);
+  }
   const telvar::Outcome outcome = telvar::checkedOutput(
       *model, telvar::SampleText{sample, std::move(input)}, model->outputType(), drain);
   return printOutcome(outcome, failedWrite);

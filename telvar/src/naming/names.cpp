@@ -27,7 +27,7 @@ template <class Meta>
 std::string mappedOrPrefixedTypeName(const Meta& meta, std::string_view prefix, const Names& path) {
   // Stored settings are read in place: the accessors copy their lists.
   if (meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   return prefixedTypeWord(prefix, path);
 }
@@ -75,7 +75,7 @@ std::string acronymName(const Meta& meta, KeyPath path, Word&& word) {
 template <class Meta, class Word>
 std::string mappedOrAcronymName(const Meta& meta, KeyPath path, Word&& word) {
   if (meta._propertyNameMaps) {
-    if (auto mapped = nameForPath(*meta._propertyNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedPropertyName(meta, path)) return std::move(*mapped);
   }
   return acronymName(meta, path, word);
 }
@@ -113,7 +113,7 @@ std::string unmappedTypeName(const SwiftMeta& meta, KeyPath path) {
 
 std::string typeName(const SwiftMeta& meta, const Names& path) {
   if (meta.protocolType() != SwiftMeta::ProtocolType::sorbelModel && meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, path)) {
+    if (auto mapped = mappedTypeName(meta, path)) {
       return swiftEscaped(std::move(*mapped));
     }
   }
@@ -136,7 +136,7 @@ std::string propertyName(const SwiftMeta& meta, KeyPath path) {
   switch (meta.propertyNamingStyle()) {
     case SwiftMeta::PropertyNamingStyle::raw:
       if (meta._propertyNameMaps) {
-        if (auto mapped = nameForPath(*meta._propertyNameMaps, path)) return std::move(*mapped);
+        if (auto mapped = mappedPropertyName(meta, path)) return std::move(*mapped);
       }
       return path.empty() ? std::string("...") : std::string(path.back());
     case SwiftMeta::PropertyNamingStyle::snakeToCamel:

@@ -31,9 +31,39 @@ const char* escapeOf(char c) {
   }
 }
 
+// Whether the printed text of `v` reads back as `v` (see `Printer::faithful`), found before
+// printing, for a printer whose text goes out as it is written and cannot be taken back. Every
+// text prints faithfully; only a number read as infinity does not.
+bool printsFaithfully(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::number:
+      return v.numberValue().isInt() || std::isfinite(v.numberValue().doubleValue());
+    case Value::Kind::object: {
+      const auto& o = v.objectValue();
+      for (const auto& [key, member] : o.dictionary.entries()) {
+        if (!printsFaithfully(member)) return false;
+      }
+      return true;
+    }
+    case Value::Kind::array: {
+      const auto& values = v.arrayValue().values;
+      return std::all_of(values.begin(), values.end(),
+                         [](const Value& e) { return printsFaithfully(e); });
+    }
+    case Value::Kind::null:
+      if (const std::optional<Value> inner = v.nullInner()) return printsFaithfully(*inner);
+      return true;
+    default:
+      return true;
+  }
+}
+
 class Printer {
  public:
   explicit Printer(const Indentation& indentation) : m_unit(indentation.effectiveUnit()) {}
+  // Hands the text to `drain` in pieces of about `kDrainAt` characters as it is printed.
+  Printer(const Indentation& indentation, const Formatter::Drain& drain)
+      : m_unit(indentation.effectiveUnit()), m_drain(&drain) {}
 
   void value(const Value& v, std::int64_t level) {
     switch (v.kind()) {
@@ -60,6 +90,7 @@ class Printer {
         m_out += "{\n";
         bool first = true;
         const auto member = [&](const Key& key, const Value* found) {
+          settle();
           if (!first) m_out += ",\n";
           first = false;
           pad(level + 1);
@@ -81,6 +112,7 @@ class Printer {
         m_out += "[\n";
         bool first = true;
         for (const auto& element : v.arrayValue().values) {
+          settle();
           if (!first) m_out += ",\n";
           first = false;
           pad(level + 1);
@@ -122,6 +154,15 @@ class Printer {
   [[nodiscard]] bool faithful() const { return m_faithful; }
 
  private:
+  static constexpr std::size_t kDrainAt = std::size_t{1} << 20;
+
+  void settle() {
+    if (m_drain && m_out.size() >= kDrainAt) {
+      (*m_drain)(m_out);
+      m_out.clear();
+    }
+  }
+
   void pad(std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) m_out += m_unit;
   }
@@ -151,6 +192,7 @@ class Printer {
   std::string_view m_unit;
   std::string m_out;
   bool m_faithful = true;
+  const Formatter::Drain* m_drain = nullptr;
 };
 
 bool isWhitespaceUnit(std::string_view unit) {
@@ -233,11 +275,24 @@ std::string jsonText(const Value& value, const Indentation& indentation) {
 }
 
 std::string Formatter::format(std::string_view text, const Indentation& indentation) {
+  return format(text, indentation, {});
+}
+
+std::string Formatter::format(std::string_view text, const Indentation& indentation,
+                              const Formatter::Drain& drain) {
   auto parsed = jsonValueParser().parse(text);
   if (!parsed) return std::string(text);
   std::string_view consumed = text.substr(0, text.size() - parsed->rest.text.size());
   if (!isWhitespaceUnit(indentation.effectiveUnit()) || hasEscapedSurrogate(consumed)) {
     return std::string(text);
+  }
+  if (drain) {
+    // What goes out cannot be taken back: whether the printed text reads back the same is
+    // known before anything is printed.
+    if (!printsFaithfully(parsed->output)) return std::string(text);
+    Printer printer(indentation, drain);
+    printer.value(parsed->output, indentation.effectiveLevel());
+    return printer.take();
   }
   Printer printer(indentation);
   // Printed with indentation the text grows; room set aside at once saves copying it over and
@@ -250,6 +305,11 @@ std::string Formatter::format(std::string_view text, const Indentation& indentat
 
 Outcome Formatter::checkedFormat(std::string_view text, const Indentation& indentation) noexcept {
   return guarded([&] { return format(text, indentation); });
+}
+
+Outcome Formatter::checkedFormat(std::string_view text, const Indentation& indentation,
+                                 const Formatter::Drain& drain) noexcept {
+  return guarded([&] { return format(text, indentation, drain); });
 }
 
 std::optional<std::pair<Value, std::string>> Formatter::parse(std::string_view text) {

@@ -2,6 +2,7 @@
 // order; only trailing parts; canonical text comparison; an empty path finds nothing.
 #include "telvar/options/path_lookup.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,85 @@ TEST(PathLookup, EveryLookUpFollowsTheSameRule) {
                            kUserName));
   EXPECT_FALSE(containsPath(std::vector{ValueMeta::OptionalProperty(uuid(1), "user")}, kUserName));
   EXPECT_FALSE(containsPath(std::vector<IgnoredProperty>{}, kUserName));
+}
+
+// The index that generation builds once must select exactly the record the rule selects. Keys
+// and paths are drawn from a few texts that hold dots, nothing, and both spellings of "café",
+// so that ties, dotted keys, empty parts and canonical equivalence all come up.
+TEST(PathIndex, SelectsTheSameRecordAsTheRuleForEveryPathAndList) {
+  const std::vector<std::string> words{"a", "b", "a.b", "", "caf\u00e9", "cafe\u0301", "Unknown"};
+  std::mt19937 random(7);
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n)(random);
+  };
+  const auto keysOf = [&](std::size_t count) {
+    Keys keys;
+    for (std::size_t i = 0; i < count; ++i) keys.push_back(words[pick(words.size() - 1)]);
+    return keys;
+  };
+  const auto joined = [](const Keys& keys) {
+    std::string path;
+    for (std::size_t i = 0; i < keys.size(); ++i) path += (i ? "." : "") + keys[i];
+    return path;
+  };
+  int matched = 0;
+  for (int list = 0; list < 300; ++list) {
+    std::vector<TypeNameMap> maps;
+    const std::size_t size = pick(6);
+    for (std::size_t i = 0; i < size; ++i) {
+      maps.emplace_back(uuid(static_cast<int>(i) + 1), joined(keysOf(1 + pick(2))),
+                        std::to_string(i));
+    }
+    const IndexedRecords<TypeNameMap> indexed(maps);
+    for (int path = 0; path < 40; ++path) {
+      const Keys keys = keysOf(pick(4));
+      const TypeNameMap* byRule = recordForPath(maps, keys);
+      const TypeNameMap* byIndex = indexed.find(keys);
+      ASSERT_EQ(byRule == nullptr, byIndex == nullptr) << joined(keys);
+      if (byRule) {
+        EXPECT_EQ(byIndex->name(), byRule->name()) << joined(keys);
+        ++matched;
+      }
+    }
+  }
+  EXPECT_GT(matched, 1000);  // the draw does reach the interesting cases
+}
+
+TEST(PathIndex, KeepsTheRuleOrderAmongTiesAndLongerParts) {
+  const auto find = [](std::vector<TypeNameMap> maps, const Keys& keys) {
+    const IndexedRecords<TypeNameMap> indexed(std::move(maps));
+    const TypeNameMap* found = indexed.find(keys);
+    return found ? std::optional<std::string>(found->name()) : std::nullopt;
+  };
+  EXPECT_EQ(find(typeMaps({{"name", "First"}, {"name", "Second"}}), kUserName), "First");
+  // Canonically equal paths tie too: the first of the two spellings wins.
+  EXPECT_EQ(find(typeMaps({{"cafe\u0301", "Decomposed"}, {"caf\u00e9", "Composed"}}),
+                 Keys{"Unknown", "caf\u00e9"}),
+            "Decomposed");
+  EXPECT_EQ(
+      find(typeMaps({{"name", "Short"}, {"user.name", "Long"}, {"user.name", "Later"}}), kUserName),
+      "Long");
+  EXPECT_EQ(find(typeMaps({{"user.name", "Trailing"}, {"Unknown.user.name", "Whole"}}), kUserName),
+            "Whole");
+  EXPECT_EQ(find(typeMaps({{"Unknown.user", "Middle"}}), kUserName), std::nullopt);
+  EXPECT_EQ(find(typeMaps({{"", "Empty"}}), Keys{}), std::nullopt);
+  EXPECT_EQ(find(typeMaps({{"b.c", "Dotted"}}), Keys{"Unknown", "a", "b.c"}), "Dotted");
+  EXPECT_EQ(find(typeMaps({{"c", "Part"}}), Keys{"Unknown", "a", "b.c"}), std::nullopt);
+  EXPECT_EQ(find({}, kUserName), std::nullopt);
+}
+
+// Generation reads its maps through an index built once; names come out as from the list.
+TEST(PathIndex, IndexedOptionsNameAsTheirListsDo) {
+  SwiftMeta meta;
+  meta._typeNameMaps = typeMaps({{"name", "Short"}, {"user.name", "Long"}, {"user.name", "Late"}});
+  meta._propertyNameMaps =
+      std::vector<PropertyNameMap>{{uuid(9), "id", "identifier"}, {uuid(10), "id", "later"}};
+  const SwiftMeta indexed = withIndexedNameMaps(meta);
+  EXPECT_EQ(mappedTypeName(indexed, kUserName), "Long");
+  EXPECT_EQ(mappedTypeName(indexed, Keys{"Unknown", "other"}), std::nullopt);
+  EXPECT_EQ(mappedPropertyName(indexed, Keys{"Unknown", "user", "id"}), "identifier");
+  EXPECT_EQ(mappedTypeName(meta, kUserName), "Long");
+  EXPECT_TRUE(indexed == meta);  // the index is no setting
 }
 
 }  // namespace

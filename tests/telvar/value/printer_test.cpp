@@ -87,6 +87,43 @@ TEST(Format, LossyParsesComeBackUnchanged) {
   EXPECT_EQ(format(tooDeep), tooDeep);
 }
 
+// "Format" handed out in pieces as it prints (the driver's way) gives the very text that the
+// whole "Format" gives, lossy and unparsable samples included, which come back unchanged
+// without a piece going out first.
+TEST(Format, PrintedInPiecesGivesTheWholeTextInOrder) {
+  const auto streamed = [](std::string_view text, const Indentation& indentation) {
+    std::string pieces;
+    std::size_t count = 0;
+    const Formatter::Drain drain = [&](std::string_view piece) {
+      pieces += piece;
+      ++count;
+    };
+    const std::string rest = Formatter::format(text, indentation, drain);
+    return std::make_pair(pieces + rest, count);
+  };
+  for (std::string_view text :
+       {R"(["\uD83D\uDE00"])", R"({"k\udfff":1})", R"([1e999])", R"({"a":-1e400})",
+        "[\"\n\U0001F3FB\"]", R"({"\u200Dk":"\u0903"})", "[\"\t\u0301\u0302x\"]", "not json",
+        R"({"a": [1, 2.5, null, true, {"b": "c"}]} trailing)", ""}) {
+    const auto [whole, pieces] = streamed(text, Indentation::default_());
+    EXPECT_EQ(whole, format(text)) << text;
+    EXPECT_EQ(pieces, 0u) << text;  // small texts go out at once at the end
+  }
+  // A printed text of some megabytes goes out in several pieces. The lossy member comes last,
+  // after all the text that would have gone out before it was met.
+  std::string large = "[";
+  for (int i = 0; i < 100000; ++i) large += R"({"key": "value", "n": [1, 2]},)";
+  const std::string faithful = large + "0]";
+  const Indentation wide{2, std::string(8, ' ')};
+  const auto [whole, pieces] = streamed(faithful, wide);
+  EXPECT_EQ(whole, Formatter::format(faithful, wide));
+  EXPECT_GT(pieces, 2u);
+  const std::string lossy = large + "1e999]";
+  const auto [unchanged, none] = streamed(lossy, wide);
+  EXPECT_EQ(unchanged, lossy);
+  EXPECT_EQ(none, 0u);
+}
+
 // A mark after a quotation mark or an escape is a character of its own, printed as it is.
 TEST(Format, MarksAfterAQuoteOrAnEscapePrintRaw) {
   EXPECT_EQ(format(R"("\u0301a")"), "\"\u0301a\"");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ struct DartMeta {
         _needsCopyWith(needsCopyWith),
         _needsFromJSON(needsFromJSON),
         _needsToJSON(needsToJSON) {}
+
+  /// The name maps indexed for a generation's look-ups (`withIndexedNameMaps`), or nullptr. Not a
+  /// setting: neither stored, compared nor coded.
+  std::shared_ptr<const NameMapIndexes> nameMapIndexes;
 
   static constexpr auto fields() {
     return settings::fieldTable<DartMeta>(

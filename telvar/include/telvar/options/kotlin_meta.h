@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ struct KotlinMeta {
         _typeNameMaps(std::move(typeNameMaps)),
         _propertyNameMaps(std::move(propertyNameMaps)),
         _acronyms(std::move(acronyms)) {}
+
+  /// The name maps indexed for a generation's look-ups (`withIndexedNameMaps`), or nullptr. Not a
+  /// setting: neither stored, compared nor coded.
+  std::shared_ptr<const NameMapIndexes> nameMapIndexes;
 
   static constexpr auto fields() {
     return settings::fieldTable<KotlinMeta>(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ struct ProtoMeta {
         _structureStyle(structureStyle),
         _typeNameMaps(std::move(typeNameMaps)),
         _propertyEnumMaps(std::move(propertyEnumMaps)) {}
+
+  /// The name maps indexed for a generation's look-ups (`withIndexedNameMaps`), or nullptr. Not a
+  /// setting: neither stored, compared nor coded.
+  std::shared_ptr<const NameMapIndexes> nameMapIndexes;
 
   static constexpr auto fields() {
     return settings::fieldTable<ProtoMeta>(&ProtoMeta::_packageName, &ProtoMeta::_structureStyle,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,6 +117,13 @@ using TypeNameMap = BasicNameMap<TypeNameMapTag>;
 /// The property name chosen for the member at a key path.
 using PropertyNameMap = BasicNameMap<PropertyNameMapTag>;
 
+/// The type-name and property-name maps of a language's options, indexed for the look-ups of one
+/// generation (see `withIndexedNameMaps`).
+struct NameMapIndexes {
+  IndexedRecords<TypeNameMap> typeNameMaps;
+  IndexedRecords<PropertyNameMap> propertyNameMaps;
+};
+
 /// The `name` of the map that the key path selects (see `recordForPath`), or nothing. Nothing is
 /// distinct from an empty name.
 template <class Tag>
@@ -124,6 +132,48 @@ template <class Tag>
   const BasicNameMap<Tag>* match = recordForPath(maps, keys);
   if (!match) return std::nullopt;
   return match->name();
+}
+
+/// `meta` (a language's options) with its name maps indexed for the many look-ups of a
+/// generation, which holds it as its own copy: its maps must not change afterwards.
+template <class Meta>
+[[nodiscard]] Meta withIndexedNameMaps(Meta meta) {
+  auto indexes = std::make_shared<NameMapIndexes>();
+  if (meta._typeNameMaps) {
+    indexes->typeNameMaps = IndexedRecords<TypeNameMap>(*meta._typeNameMaps);
+  }
+  if constexpr (requires { meta._propertyNameMaps; }) {
+    if (meta._propertyNameMaps) {
+      indexes->propertyNameMaps = IndexedRecords<PropertyNameMap>(*meta._propertyNameMaps);
+    }
+  }
+  meta.nameMapIndexes = std::move(indexes);
+  return meta;
+}
+
+/// The type name that `meta`'s type-name maps give the key path, or nothing: through the index
+/// when the maps are indexed, else by scanning them.
+template <class Meta>
+[[nodiscard]] std::optional<std::string> mappedTypeName(const Meta& meta, KeyPath keys) {
+  if (meta.nameMapIndexes) {
+    const TypeNameMap* match = meta.nameMapIndexes->typeNameMaps.find(keys);
+    if (!match) return std::nullopt;
+    return match->name();
+  }
+  if (!meta._typeNameMaps) return std::nullopt;
+  return nameForPath(*meta._typeNameMaps, keys);
+}
+
+/// The property name that `meta`'s property-name maps give the key path, or nothing.
+template <class Meta>
+[[nodiscard]] std::optional<std::string> mappedPropertyName(const Meta& meta, KeyPath keys) {
+  if (meta.nameMapIndexes) {
+    const PropertyNameMap* match = meta.nameMapIndexes->propertyNameMaps.find(keys);
+    if (!match) return std::nullopt;
+    return match->name();
+  }
+  if (!meta._propertyNameMaps) return std::nullopt;
+  return nameForPath(*meta._propertyNameMaps, keys);
 }
 
 }  // namespace telvar

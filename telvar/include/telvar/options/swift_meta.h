@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +124,10 @@ struct SwiftMeta {
             std::optional<std::vector<PropertyEnumMap>> propertyEnumMaps = std::nullopt,
             std::optional<PropertyNamingStyle> propertyNamingStyle = std::nullopt,
             std::optional<std::vector<Acronym>> acronyms = std::nullopt);
+
+  /// The name maps indexed for a generation's look-ups (`withIndexedNameMaps`), or nullptr. Not a
+  /// setting: neither stored, compared nor coded.
+  std::shared_ptr<const NameMapIndexes> nameMapIndexes;
 
   static constexpr auto fields() {
     return settings::fieldTable<SwiftMeta>(

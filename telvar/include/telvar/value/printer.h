@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ namespace telvar {
 
 /// The "Format" action and the parse step the generators share.
 struct Formatter {
+  /// Takes a long text, in order, in pieces as it is written, so that its writer need not hold
+  /// it whole. It must not throw, except `std::bad_alloc`.
+  using Drain = std::function<void(std::string_view)>;
+
   /// The printed JSON of the value `text` starts with, or `text` unchanged when it does not
   /// parse. Text after the first value is dropped. Never corrupts: when printing could not give
   /// back a text that parses to the same value (an escaped surrogate read as "_", a number too
@@ -32,6 +37,14 @@ struct Formatter {
   /// `format`, or nothing when memory runs out, with the reason in `failure` (never throws).
   [[nodiscard]] static Outcome checkedFormat(std::string_view text,
                                              const Indentation& indentation) noexcept;
+
+  /// `format` with the printed text handed to `drain` (when set) in pieces as it is printed
+  /// instead of built whole: the text is then the pieces followed by what is given back.
+  [[nodiscard]] static std::string format(std::string_view text, const Indentation& indentation,
+                                          const Drain& drain);
+  /// The same, never throwing (see the other `checkedFormat`).
+  [[nodiscard]] static Outcome checkedFormat(std::string_view text, const Indentation& indentation,
+                                             const Drain& drain) noexcept;
 
   /// The parsed value and the unread rest of the text, or nothing when `text` does not start
   /// with a JSON value.

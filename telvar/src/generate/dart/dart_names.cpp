@@ -105,7 +105,7 @@ bool isDartBuiltInIdentifier(std::string_view word) { return listed(kBuiltInIden
 
 std::string dartTypeName(const DartMeta& meta, const Names& path) {
   if (meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   std::string name = identifierCharacters(typeName(meta, path), 'U');
   // The shared rule leaves no empty name and puts "_" before a leading digit.
@@ -126,7 +126,7 @@ TypeNames dartTypeNames(const Code& root, const DartMeta& meta) {
   TypeNames::Language language;
   language.formed = [&meta](const Names& path) { return dartTypeName(meta, path); };
   language.isUsersOwn = [&meta](const Names& path) {
-    return meta._typeNameMaps && nameForPath(*meta._typeNameMaps, path).has_value();
+    return meta._typeNameMaps && mappedTypeName(meta, path).has_value();
   };
   return TypeNames(root, language);
 }
@@ -160,7 +160,7 @@ std::string formedPropertyName(const DartMeta& meta, KeyPath path) {
 
 std::string dartPropertyName(const DartMeta& meta, KeyPath path) {
   if (meta._propertyNameMaps) {
-    if (auto mapped = nameForPath(*meta._propertyNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedPropertyName(meta, path)) return std::move(*mapped);
   }
   return formedPropertyName(meta, path);
 }

@@ -14,7 +14,7 @@ std::optional<std::string> dartOutput(const Model& model, SampleText sample,
   if (!parsed) return std::nullopt;
 
   const DartOptions options = model.dartOptions();
-  const DartMeta meta = options.dartMeta();
+  const DartMeta meta = withIndexedNameMaps(options.dartMeta());
   const Indentation indentation = model.indentation();
   const std::string fileHeader =
       header({"import 'package:meta/meta.dart';", "import 'dart:convert';"}, indentation);

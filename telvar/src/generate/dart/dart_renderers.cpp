@@ -272,7 +272,7 @@ std::string_view typeText(const Property& property, const DartMeta& meta, const 
 // The class or mapped name that a property's type text refers to; empty when none.
 std::string namedType(const Property& property, const DartMeta& meta, const TypeNames* types) {
   if (meta._typeNameMaps && !property.type.is(K::dictionary)) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, property.names)) return std::move(*mapped);
+    if (auto mapped = mappedTypeName(meta, property.names)) return std::move(*mapped);
   }
   const Object* object = innermostObject(property.type);
   return object ? dartTypeName(meta, object->names, types) : std::string();
@@ -550,7 +550,7 @@ std::string dartClass(const Object& object, const DartMeta& meta, const Indentat
 
 std::string dartType(const Property& property, const DartMeta& meta, const TypeNames* types) {
   std::optional<std::string> mapped;
-  if (meta._typeNameMaps) mapped = nameForPath(*meta._typeNameMaps, property.names);
+  if (meta._typeNameMaps) mapped = mappedTypeName(meta, property.names);
   const PropertyType& type = property.type;
   if (!mapped || type.is(K::dictionary)) return dartBaseType(type, meta, types);
   switch (type.kind()) {

@@ -82,7 +82,7 @@ std::string goIdentifier(std::string_view name) { return repairedIdentifier(name
 
 std::string goTypeName(const GoMeta& meta, const Names& path) {
   if (meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   std::string name = goIdentifier(typeName(meta, path));
   // Fields refer to their types by name, and Go cannot refer to the blank identifier.
@@ -119,7 +119,7 @@ std::string formedFieldName(const GoMeta& meta, KeyPath path) {
 
 std::string goFieldName(const GoMeta& meta, KeyPath path) {
   if (meta._propertyNameMaps) {
-    if (auto mapped = nameForPath(*meta._propertyNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedPropertyName(meta, path)) return std::move(*mapped);
   }
   return formedFieldName(meta, path);
 }
@@ -135,7 +135,7 @@ TypeNames goTypeNames(const Code& root, const GoMeta& meta) {
   TypeNames::Language language;
   language.formed = [&meta](const Names& path) { return goTypeName(meta, path); };
   language.isUsersOwn = [&meta](const Names& path) {
-    return meta._typeNameMaps && nameForPath(*meta._typeNameMaps, path).has_value();
+    return meta._typeNameMaps && mappedTypeName(meta, path).has_value();
   };
   // A type of ours named like a type the file refers to would stand for it.
   language.reservedIn = [](const Object*) {

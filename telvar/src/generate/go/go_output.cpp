@@ -60,7 +60,7 @@ std::optional<std::string> goOutput(const Model& model, SampleText sample, const
   if (!parsed) return std::nullopt;
 
   const GoOptions options = model.goOptions();
-  const GoMeta meta = options.goMeta();
+  const GoMeta meta = withIndexedNameMaps(options.goMeta());
   const ValueMeta valueMeta = options.valueMeta();
   const Indentation indentation = model.indentation();
   // Every Go file needs a package clause: an empty name is the default package's.

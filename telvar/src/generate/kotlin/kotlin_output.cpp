@@ -12,7 +12,7 @@ std::optional<std::string> kotlinOutput(const Model& model, SampleText sample,
   if (!parsed) return std::nullopt;
 
   const KotlinOptions options = model.kotlinOptions();
-  const KotlinMeta meta = options.kotlinMeta();
+  const KotlinMeta meta = withIndexedNameMaps(options.kotlinMeta());
   const ValueMeta valueMeta = options.valueMeta();
   const Indentation indentation = model.indentation();
   // An empty package name means the default package, which has no package line ("package "

@@ -38,7 +38,7 @@ std::string classIdentifier(std::string_view name) {
 // The class name formed for a key path, as an identifier; a type-name map hit as typed.
 std::string formedClassName(const KotlinMeta& meta, const Names& path) {
   if (meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   return classIdentifier(typeName(meta, path));
 }
@@ -47,8 +47,7 @@ std::string formedClassName(const KotlinMeta& meta, const Names& path) {
 // Kotlin needs it.
 std::string writtenClassName(const Object& object, const KotlinMeta& meta, const TypeNames* types) {
   if (meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, object.names))
-      return kotlinMappedName(*mapped);
+    if (auto mapped = mappedTypeName(meta, object.names)) return kotlinMappedName(*mapped);
   }
   if (types) {
     if (const std::string* name = types->find(object.names)) return kotlinName(*name);
@@ -125,7 +124,7 @@ std::string baseTypeText(const PropertyType& type, const KotlinMeta& meta, const
 std::string typeText(const Property& property, const KotlinMeta& meta, const TypeNames* types,
                      const std::string* className) {
   std::optional<std::string> mapped;
-  if (meta._typeNameMaps) mapped = nameForPath(*meta._typeNameMaps, property.names);
+  if (meta._typeNameMaps) mapped = mappedTypeName(meta, property.names);
   if (!mapped) return baseTypeText(property.type, meta, types, className);
 
   // A mapped name is the user's own type, kept as typed ("Map<String, String>",
@@ -208,7 +207,7 @@ TypeNames kotlinTypeNames(const Code& root, const KotlinMeta& meta) {
   TypeNames::Language language;
   language.formed = [&meta](const Names& path) { return formedClassName(meta, path); };
   language.isUsersOwn = [&meta](const Names& path) {
-    return meta._typeNameMaps && nameForPath(*meta._typeNameMaps, path).has_value();
+    return meta._typeNameMaps && mappedTypeName(meta, path).has_value();
   };
   language.nested = meta.structureStyle() == KotlinMeta::StructureStyle::nested;
   // Kotlin rejects a nested class named like a property of the class around it, which happens

@@ -65,7 +65,7 @@ std::string protoIdentifier(std::string_view text) { return repairedIdentifier(t
 
 std::string protoTypeName(const ProtoMeta& meta, const Names& path) {
   if (meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, path)) return std::move(*mapped);
+    if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   static const ProtoMeta withoutMaps;
   return protoIdentifier(typeName(withoutMaps, path));
@@ -82,7 +82,7 @@ TypeNames protoTypeNames(const Code& root, const ProtoMeta& meta) {
   TypeNames::Language language;
   language.formed = [&meta](const Names& path) { return protoTypeName(meta, path); };
   language.isUsersOwn = [&meta](const Names& path) {
-    return meta._typeNameMaps && nameForPath(*meta._typeNameMaps, path).has_value();
+    return meta._typeNameMaps && mappedTypeName(meta, path).has_value();
   };
   // A message of ours named like a type the file refers to would stand for it.
   language.reservedIn = [](const Object*) {

@@ -21,7 +21,7 @@ std::optional<std::string> protoOutput(const Model& model, SampleText sample,
   std::optional<Value> parsed = generate::parsedInput(std::move(sample));
   if (!parsed) return std::nullopt;
   const ProtoOptions options = model.protoOptions();
-  const ProtoMeta meta = options.protoMeta();
+  const ProtoMeta meta = withIndexedNameMaps(options.protoMeta());
   const Indentation indentation = model.indentation();
   // Ignored properties, dictionary objects and enum maps do not apply to proto.
   Value value = generate::refined(std::move(*parsed), model, options.valueMeta(), {},

@@ -1,8 +1,9 @@
 #include "telvar/generate/proto/proto_renderers.h"
 
-#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "telvar/generate/code_printer.h"
@@ -63,6 +64,46 @@ void closeMessage(CodePrinter& printer, const Object& object,
   printer.line('}');
 }
 
+// The texts of the nested messages kept in one message, as places in the printer's text (which
+// moves as it grows). A new text is compared only with kept texts of its size, and by hash once
+// there are several of that size: a message holding 100,000 small nested messages stays linear,
+// while a long chain of single nested messages (each of its own size) is never hashed.
+class KeptTexts {
+ public:
+  // Whether the text written since `start` equals a kept one; when not, it is kept.
+  bool repeats(const CodePrinter& printer, CodePrinter::Mark start) {
+    const std::string_view text = printer.since(start);
+    auto [bySize, first] = m_bySize.try_emplace(text.size(), Kept{start, false});
+    if (first) return false;
+    Kept& sameSize = bySize->second;
+    if (!sameSize.hashed) {
+      m_byHash.emplace(hashOf(textOf(printer, sameSize.start, text.size())), sameSize.start);
+      sameSize.hashed = true;
+    }
+    const std::size_t hash = hashOf(text);
+    auto [from, to] = m_byHash.equal_range(hash);
+    for (auto it = from; it != to; ++it) {
+      if (textOf(printer, it->second, text.size()) == text) return true;
+    }
+    m_byHash.emplace(hash, start);
+    return false;
+  }
+
+ private:
+  struct Kept {
+    CodePrinter::Mark start;  // the first kept text of its size
+    bool hashed;              // whether it stands in the hash index
+  };
+  static std::string_view textOf(const CodePrinter& printer, CodePrinter::Mark start,
+                                 std::size_t size) {
+    return printer.since(start).substr(0, size);
+  }
+  static std::size_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+  std::unordered_map<std::size_t, Kept> m_bySize;
+  std::unordered_multimap<std::size_t, CodePrinter::Mark> m_byHash;
+};
+
 // Writes the message of `root` at the printer's level; in the nested style, the messages of the
 // objects its properties hold go inside it, one level deeper, each once and followed by an
 // empty line. Nested messages are written before the fields of the message that holds them; an
@@ -74,17 +115,12 @@ void writeMessage(CodePrinter& printer, const Object& root, const ProtoMeta& met
     closeMessage(printer, root, {}, meta, types);
     return;
   }
-  // Where a nested message's text stands: as offsets, since the text moves as it grows.
-  struct Written {
-    CodePrinter::Mark start;
-    std::size_t size;
-  };
   // A message being written: its opening line is written, its nested messages follow as they
   // are found, and the fields and the closing brace come last.
   struct Frame {
     const Object* object;
     std::vector<std::string> nestedNames;  // messages declared inside it, which its fields avoid
-    std::vector<Written> nested;           // the nested messages kept in it
+    KeptTexts nested;                      // the nested messages kept in it
     std::size_t next = 0;                  // the property whose nested message comes next
     CodePrinter::Mark start{};             // where its own text began, inside its parent
   };
@@ -122,15 +158,9 @@ void writeMessage(CodePrinter& printer, const Object& root, const ProtoMeta& met
     stack.pop_back();
     if (stack.empty()) return;
     // A message equal to one already declared in the same parent is taken back.
-    std::vector<Written>& siblings = stack.back().nested;
-    const std::string_view text = printer.since(start);
-    const bool repeated = std::any_of(siblings.begin(), siblings.end(), [&](const Written& w) {
-      return printer.since(w.start).substr(0, w.size) == text;
-    });
-    if (repeated) {
+    if (stack.back().nested.repeats(printer, start)) {
       printer.takeBack(start);
     } else {
-      siblings.push_back({start, text.size()});
       printer.blank();
     }
   }
@@ -173,7 +203,7 @@ std::string protoBaseType(const PropertyType& type, const ProtoMeta& meta, const
 
 std::string protoType(const Property& property, const ProtoMeta& meta, const TypeNames* types) {
   if (!property.type.is(Kind::dictionary) && meta._typeNameMaps) {
-    if (auto mapped = nameForPath(*meta._typeNameMaps, property.names)) return std::move(*mapped);
+    if (auto mapped = mappedTypeName(meta, property.names)) return std::move(*mapped);
   }
   return protoBaseType(property.type, meta, types);
 }

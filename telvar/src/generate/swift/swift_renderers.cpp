@@ -88,11 +88,13 @@ std::string swiftHeader(const SwiftMeta& meta, const Indentation& indentation) {
 // ---- Set-up -------------------------------------------------------------------------------------
 
 SwiftRenderer::SwiftRenderer(SwiftMeta meta, Indentation indentation)
-    : m_meta(std::move(meta)),
+    : m_meta(withIndexedNameMaps(std::move(meta))),
       m_indentation(std::move(indentation)),
       m_protocol(m_meta.protocolType()),
       m_structureStyle(m_meta.structureStyle()),
       m_macros(m_protocol == ProtocolType::sorbelModel && m_meta.useSorbelMacros()) {
+  if (m_meta._propertyEnumMaps) m_enumMaps = IndexedRecords(*m_meta._propertyEnumMaps);
+  if (m_meta._identifiableTypes) m_identifiableTypes = IndexedRecords(*m_meta._identifiableTypes);
   m_propertyLead = description(m_meta.propertyAccessLevel());
   m_propertyLead += description(m_meta.propertyDeclareType());
   m_propertyLead += ' ';
@@ -105,14 +107,6 @@ SwiftRenderer::SwiftRenderer(SwiftMeta meta, Indentation indentation)
   for (const Acronym& acronym : m_meta.acronyms()) {
     m_acronymForms.push_back(capitalised(acronym.name()));
   }
-  // The Sorbel model's types keep their formed names; `snakeToCamel` names every property by
-  // rule.
-  if (m_protocol != ProtocolType::sorbelModel) m_typeNameMaps = m_meta.typeNameMaps();
-  if (m_meta.propertyNamingStyle() != SwiftMeta::PropertyNamingStyle::snakeToCamel) {
-    m_propertyNameMaps = m_meta.propertyNameMaps();
-  }
-  m_propertyEnumMaps = m_meta.propertyEnumMaps();
-  m_identifiableTypes = m_meta.identifiableTypes();
 }
 
 // ---- Names --------------------------------------------------------------------------------------
@@ -122,7 +116,9 @@ std::string SwiftRenderer::unmappedTypeName(KeyPath path) const {
 }
 
 std::string SwiftRenderer::formedTypeName(const Names& path) const {
-  if (auto mapped = nameForPath(m_typeNameMaps, path)) return std::move(*mapped);
+  if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
+    if (auto mapped = mappedTypeName(m_meta, path)) return std::move(*mapped);
+  }
   return unmappedTypeName(path);
 }
 
@@ -137,7 +133,8 @@ TypeNames SwiftRenderer::typeNames(const Code& root) const {
   TypeNames::Language language;
   language.formed = [this](const Names& path) { return formedTypeName(path); };
   language.isUsersOwn = [this](const Names& path) {
-    return nameForPath(m_typeNameMaps, path).has_value();
+    return m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps &&
+           mappedTypeName(m_meta, path).has_value();
   };
   language.nested = m_structureStyle == SwiftMeta::StructureStyle::nested ||
                     m_structureStyle == SwiftMeta::StructureStyle::nestedInExtension;
@@ -193,8 +190,11 @@ std::shared_ptr<const NameList> SwiftRenderer::memberNames(
 }
 
 std::string SwiftRenderer::propertyName(KeyPath path) const {
-  // A name the user chose is written as chosen.
-  if (auto mapped = nameForPath(m_propertyNameMaps, path)) return std::move(*mapped);
+  if (m_meta._propertyNameMaps &&
+      m_meta.propertyNamingStyle() != SwiftMeta::PropertyNamingStyle::snakeToCamel) {
+    // A name the user chose is written as chosen.
+    if (auto mapped = mappedPropertyName(m_meta, path)) return std::move(*mapped);
+  }
   return formedPropertyName(m_meta, path);
 }
 
@@ -226,6 +226,11 @@ std::string SwiftRenderer::typePath(const Code& code, const std::vector<std::str
   }
   std::string out;
   if (!names || names->size() < 2) return out;
+  if (!memo.m_leftOut) {
+    memo.m_leftOut.emplace();
+    for (const std::string& left : leaveOut) memo.m_leftOut->insert(nfc(left));
+  }
+  std::string scratch;
   // Each enclosing path is one key longer than the one before it; its name is made the first
   // time the memo meets it.
   Names prefix;
@@ -236,10 +241,7 @@ std::string SwiftRenderer::typePath(const Code& code, const std::vector<std::str
     auto [it, added] = memo.m_positions.try_emplace({position, key}, memo.m_names.size());
     if (added) memo.m_names.emplace_back();
     position = it->second;
-    const bool skipped =
-        std::any_of(leaveOut.begin(), leaveOut.end(),
-                    [&](const std::string& left) { return textEquals(left, key); });
-    if (skipped) continue;
+    if (memo.m_leftOut->contains(nfcView(key, scratch))) continue;
     std::optional<std::string>& name = memo.m_names[position];
     if (!name) name = typeName(prefix);
     if (!out.empty()) out += '.';
@@ -390,35 +392,37 @@ std::string SwiftRenderer::type(const Property& property) const {
 }
 
 void SwiftRenderer::addType(CodePrinter& p, const Property& property) const {
-  if (auto mapped = nameForPath(m_typeNameMaps, property.names)) {
-    // A type-name map's name placed in the shape of the property's type: one list, map or
-    // nullable layer is kept around it.
-    const PropertyType& type = property.type;
-    switch (type.kind()) {
-      case PropertyType::Kind::dictionary:
-        p.add("[String: ", *mapped, ']');
-        return;
-      case PropertyType::Kind::array:
-        p.add('[', *mapped, type.arrayValue().is(PropertyType::Kind::optional) ? "?]" : "]");
-        return;
-      case PropertyType::Kind::optional: {
-        const PropertyType* wrapped = type.optionalValue();
-        if (wrapped && isListType(*wrapped)) {
-          p.add('[', *mapped, "]?");
-        } else {
-          p.add(*mapped, '?');
+  if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
+    if (auto mapped = mappedTypeName(m_meta, property.names)) {
+      // A type-name map's name placed in the shape of the property's type: one list, map or
+      // nullable layer is kept around it.
+      const PropertyType& type = property.type;
+      switch (type.kind()) {
+        case PropertyType::Kind::dictionary:
+          p.add("[String: ", *mapped, ']');
+          return;
+        case PropertyType::Kind::array:
+          p.add('[', *mapped, type.arrayValue().is(PropertyType::Kind::optional) ? "?]" : "]");
+          return;
+        case PropertyType::Kind::optional: {
+          const PropertyType* wrapped = type.optionalValue();
+          if (wrapped && isListType(*wrapped)) {
+            p.add('[', *mapped, "]?");
+          } else {
+            p.add(*mapped, '?');
+          }
+          return;
         }
-        return;
+        case PropertyType::Kind::primitive:
+        case PropertyType::Kind::object:
+        case PropertyType::Kind::enum_:
+          break;
       }
-      case PropertyType::Kind::primitive:
-      case PropertyType::Kind::object:
-      case PropertyType::Kind::enum_:
-        break;
+      p.add(*mapped);
+      return;
     }
-    p.add(*mapped);
-    return;
   }
-  if (recordForPath(m_propertyEnumMaps, property.names)) {
+  if (m_enumMaps.find(property.names)) {
     // An enum map names the enumeration it made; a member it did not turn into one keeps its
     // own type.
     const PropertyType* held = heldType(property.type);
@@ -472,7 +476,9 @@ std::string SwiftRenderer::objectDeclaration(const Object& object, std::int64_t 
 
 void SwiftRenderer::writeObject(CodePrinter& p, const Object& object) const {
   const Members sorted = members(object.properties);
-  const std::optional<std::string> identifiableKey = keyForPath(m_identifiableTypes, object.names);
+  const SwiftMeta::IdentifiableType* identifiable = m_identifiableTypes.find(object.names);
+  const std::optional<std::string> identifiableKey =
+      identifiable ? std::optional<std::string>(identifiable->key()) : std::nullopt;
 
   if (m_macros) p.line("@SorbelInit");
   p.line(description(m_meta.modelAccessLevel()), description(m_meta.modelType()), ' ');

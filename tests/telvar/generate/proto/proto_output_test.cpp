@@ -91,5 +91,41 @@ TEST(ProtoOutput, ARepeatedNestedMessageIsLeftOutWithWhatItHolds) {
             "}");
 }
 
+// Siblings of one size that differ all stay, in order; a repeat after them still goes.
+TEST(ProtoOutput, NestedMessagesOfOneSizeAreToldApartByTheirText) {
+  const std::string input =
+      R"({"a": {"p": 1}, "b": {"q": 1}, "item": {"v": 1}, "c": {"r": 1}, "items": [{"v": 1}]})";
+  const std::optional<std::string> text = protoOutput(protoModel(input));
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text,
+            "syntax = \"proto3\";\n"
+            "\n"
+            "package mirel;\n"
+            "\n"
+            "message Unknown {\n"
+            "  message A {\n"
+            "    int64 p = 1;\n"
+            "  }\n"
+            "\n"
+            "  message B {\n"
+            "    int64 q = 1;\n"
+            "  }\n"
+            "\n"
+            "  message Item {\n"
+            "    int64 v = 1;\n"
+            "  }\n"
+            "\n"
+            "  message C {\n"
+            "    int64 r = 1;\n"
+            "  }\n"
+            "\n"
+            "  A a = 1;\n"
+            "  B b = 2;\n"
+            "  Item item = 3;\n"
+            "  C c = 4;\n"
+            "  repeated Item items = 5;\n"
+            "}");
+}
+
 }  // namespace
 }  // namespace telvar

@@ -76,6 +76,17 @@ TEST(SwiftRenderer, RendersAPropertyCodeAsItsLine) {
             std::nullopt);
 }
 
+// Keys of dictionary objects declare no type and are left out of an extension's type path,
+// matched as canonically equal texts, from the first path named to the last.
+TEST(SwiftRenderer, TypePathsLeaveOutDictionaryKeysInEitherSpelling) {
+  const SwiftRenderer renderer(SwiftMeta{}, Indentation::default_());
+  const Code code = Code::property(property({"Root", "caf\u00e9", "user", "name"},
+                                            PropertyType::primitive(Primitive::string())));
+  EXPECT_EQ(renderer.typePath(code, {}), "Root.Caf\u00e9.User");
+  EXPECT_EQ(renderer.typePath(code, {"other", "cafe\u0301"}), "Root.User");
+  EXPECT_EQ(renderer.typePath(code, {"user"}), "Root.Caf\u00e9");
+}
+
 TEST(SwiftRenderer, WritesEachPieceAtTheLevelAsked) {
   const SwiftRenderer renderer(SwiftMeta{}, Indentation{0, "  "});
   const std::vector<Property> renamed{

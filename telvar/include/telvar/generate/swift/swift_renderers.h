@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "telvar/code/code.h"
@@ -56,6 +57,9 @@ class TypePathMemo {
   };
   std::unordered_map<Step, std::size_t, StepHash> m_positions;
   std::vector<std::optional<std::string>> m_names{std::nullopt};  // by position
+  // The keys left out, in canonical composition, gathered at the first call: thousands of
+  // dictionary objects are then not scanned for every key of every path.
+  std::optional<TextSet> m_leftOut;
 };
 
 class SwiftRenderer {
@@ -230,14 +234,10 @@ class SwiftRenderer {
   bool m_macros;                            // `sorbelModel` with its macros on
   std::vector<std::string> m_acronymForms;  // "Id", "Url": the JSON accessor's subscript test
   std::string m_propertyLead;               // "let ", what every property line begins with
-  // The options' look-up lists, read once: an accessor gives a fresh copy at each read. No
-  // type-name maps apply under the Sorbel model's protocol, no property-name maps to
-  // `snakeToCamel`.
-  std::vector<TypeNameMap> m_typeNameMaps;
-  std::vector<PropertyNameMap> m_propertyNameMaps;
-  std::vector<SwiftMeta::PropertyEnumMap> m_propertyEnumMaps;
-  std::vector<SwiftMeta::IdentifiableType> m_identifiableTypes;
   const TypeNames* m_types = nullptr;
+  // The enum maps and identifiable types, indexed once for every look-up.
+  IndexedRecords<SwiftMeta::PropertyEnumMap> m_enumMaps;
+  IndexedRecords<SwiftMeta::IdentifiableType> m_identifiableTypes;
   // The member names of each type named so far, by the type's key path.
   struct PathHash {
     std::size_t operator()(const Names& path) const noexcept {
