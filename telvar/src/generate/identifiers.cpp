@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -104,11 +103,11 @@ bool isTaken(const std::unordered_set<std::string>& taken, std::string_view name
   return !taken.empty() && taken.contains(std::string(name));
 }
 
-// The hash a name is known by in the tests below: never 0, which marks a free slot.
+// The hash a name is known by in the tests below: never 0, which marks a free slot, nor 1.
 std::uint64_t nameHash(std::string_view name, std::string (*fold)(std::string_view)) {
   const std::uint64_t hash =
       fold ? std::hash<std::string>{}(fold(name)) : std::hash<std::string_view>{}(name);
-  return hash == 0 ? 1 : hash;
+  return hash < 2 ? hash + 2 : hash;
 }
 
 // Hashes entered into an open table, probed linearly and at most half full, so that a test over
@@ -125,25 +124,13 @@ class HashTable {
   // The table of a wide object outgrows the caches: a hash's slot is fetched a few hashes before
   // it is entered (wide-1000 in Swift: this test took a tenth of the run).
   void fetch(std::uint64_t hash) const { __builtin_prefetch(&m_table[hash & m_mask]); }
-  // Whether `hash` was entered before; enters it. `Shared`: while other threads enter theirs,
-  // a free slot is claimed by exchange, and a thread that loses the slot reads what the other
-  // entered there.
-  template <bool Shared>
+  // Whether `hash` was entered before; enters it.
   bool seen(std::uint64_t hash) {
     for (std::size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
-      if constexpr (Shared) {
-        std::atomic_ref<std::uint64_t> place(m_table[slot]);
-        std::uint64_t held = place.load(std::memory_order_relaxed);
-        if (held == 0 && place.compare_exchange_strong(held, hash, std::memory_order_relaxed)) {
-          return false;
-        }
-        if (held == hash) return true;
-      } else {
-        if (m_table[slot] == hash) return true;
-        if (m_table[slot] == 0) {
-          m_table[slot] = hash;
-          return false;
-        }
+      if (m_table[slot] == hash) return true;
+      if (m_table[slot] == 0) {
+        m_table[slot] = hash;
+        return false;
       }
     }
   }
@@ -156,51 +143,35 @@ class HashTable {
 // How many hashes a fetch runs ahead of their entry.
 constexpr std::size_t kAhead = 16;
 
-// Whether a name of `names` from `begin` to `end` is one of `taken` or has a hash entered in
-// `table` before; enters the hashes. Stops early once `stop` is set.
-template <bool Shared, typename List>
-bool enteredBefore(const List& names, std::size_t begin, std::size_t end, HashTable& table,
-                   const std::unordered_set<std::string>& taken,
-                   std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view),
-                   const std::atomic<bool>* stop = nullptr) {
-  std::uint64_t ahead[kAhead];
-  std::size_t count = 0;
-  for (std::size_t i = begin; i < end; ++i) {
-    if (stop && stop->load(std::memory_order_relaxed)) return false;
-    const auto& name = names[i];  // a list of strings keeps its strings for the look-up
-    if (mayRepeat && mayRepeat(name)) continue;
-    if (isTaken(taken, name)) return true;
-    const std::uint64_t hash = nameHash(name, fold);
-    table.fetch(hash);
-    std::uint64_t& place = ahead[count++ % kAhead];
-    if (count > kAhead && table.seen<Shared>(place)) return true;
-    place = hash;
-  }
-  for (std::size_t i = count > kAhead ? count - kAhead : 0; i < count; ++i) {
-    if (table.seen<Shared>(ahead[i % kAhead])) return true;
-  }
-  return false;
-}
+// Mark a name that may repeat and one that is taken, among the hashes.
+constexpr std::uint64_t kRepeats = 0;
+constexpr std::uint64_t kTaken = 1;
 
 // Whether some name of `names` may equal another or one of `taken`. Most types have no colliding
 // names: a table of the names' hashes shows that without building a set of the names. Equal
 // hashes may be a collision of the hash alone; the full test decides then. A wide type's names
-// (wide-1000: 2,000,000) are hashed and entered on several threads, into the one table.
+// (wide-1000: 2,000,000) are hashed on several threads and entered in order.
 template <typename List>
 bool mayCollide(const List& names, const std::unordered_set<std::string>& taken,
                 std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view)) {
-  HashTable table(names.size());
-  const std::size_t chunks = chunksFor(names.size(), kMembersAChunk);
-  if (chunks == 1) {
-    return enteredBefore<false>(names, 0, names.size(), table, taken, fold, mayRepeat);
-  }
-  std::atomic<bool> collides{false};
-  forChunks(names.size(), chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
-    if (enteredBefore<true>(names, begin, end, table, taken, fold, mayRepeat, &collides)) {
-      collides = true;
+  std::vector<std::uint64_t> hashes(names.size());
+  forEachMember(names.size(), [&](std::size_t i) {
+    const auto& name = names[i];  // a list of strings keeps its strings for the look-up
+    if (mayRepeat && mayRepeat(name)) {
+      hashes[i] = kRepeats;
+    } else if (isTaken(taken, name)) {
+      hashes[i] = kTaken;
+    } else {
+      hashes[i] = nameHash(name, fold);
     }
   });
-  return collides;
+  HashTable table(names.size());
+  for (std::size_t i = 0; i < hashes.size(); ++i) {
+    if (i + kAhead < hashes.size()) table.fetch(hashes[i + kAhead]);
+    if (hashes[i] == kTaken) return true;
+    if (hashes[i] != kRepeats && table.seen(hashes[i])) return true;
+  }
+  return false;
 }
 
 }  // namespace
