@@ -6,6 +6,7 @@
 
 #include "telvar/parse/parser.h"
 #include "telvar/unicode/text.h"
+#include "threads/handover.h"
 #include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
@@ -138,50 +139,86 @@ std::size_t readInPieces(std::string_view rest, const PieceReader& read,
   std::size_t at = 0;
   bool stopped = false;
   tbb::task_group_context reading;
-  tbb::parallel_pipeline(
-      tokens,
-      tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
-                                          [&](tbb::flow_control& flow) -> std::size_t {
-                                            const std::optional<std::size_t> cut = cutter.next();
-                                            if (!cut) {
-                                              arrayEnd.store(cutter.end(),
-                                                             std::memory_order_relaxed);
-                                              flow.stop();
-                                              return 0;
-                                            }
-                                            Piece& piece = pieces[cutPieces % tokens];
-                                            piece.begin = lastCut + 1;
-                                            piece.end = *cut;
-                                            lastCut = *cut;
-                                            return cutPieces++;
-                                          }) &
-          tbb::make_filter<std::size_t, std::size_t>(
-              tbb::filter_mode::parallel,
-              [&](std::size_t k) {
-                Piece& piece = pieces[k % tokens];
-                try {
-                  piece.values = read(rest.substr(piece.begin, piece.end - piece.begin));
-                } catch (...) {
-                  piece.values.reset();  // read again in order, which reports the failure itself
-                }
-                return k;
-              }) &
-          tbb::make_filter<std::size_t, void>(
-              tbb::filter_mode::serial_in_order,
-              [&](std::size_t k) {
-                Piece& piece = pieces[k % tokens];
-                if (stopped) return;
-                if (!piece.values) {
-                  // From here on the caller reads in order: the pieces under way are dropped.
-                  stopped = true;
-                  reading.cancel_group_execution();
-                  return;
-                }
-                collect(*piece.values, piece.end, arrayEnd.load(std::memory_order_relaxed));
-                at = piece.end;
-                piece.values.reset();  // what the collector left of it
-              }),
-      reading);
+  // The marks of the order the pipeline keeps (see `handOver`): each stage of a piece follows the
+  // one before it in the piece's slot, and the serial stages follow themselves.
+  const char started = 0;
+  const char cutting = 0;
+  const char collecting = 0;
+  detail::handOver(&started);
+  const auto ended = [&] {
+    detail::takeOver(&cutting);
+    detail::takeOver(&collecting);
+    for (const Piece& piece : pieces) detail::takeOver(&piece);
+  };
+  try {
+    tbb::parallel_pipeline(
+        tokens,
+        tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                            [&](tbb::flow_control& flow) -> std::size_t {
+                                              detail::takeOver(&started);
+                                              detail::takeOver(&cutting);
+                                              const std::optional<std::size_t> cut = cutter.next();
+                                              if (!cut) {
+                                                arrayEnd.store(cutter.end(),
+                                                               std::memory_order_relaxed);
+                                                detail::handOver(&cutting);
+                                                flow.stop();
+                                                return 0;
+                                              }
+                                              const std::size_t k = cutPieces++;
+                                              Piece& piece = pieces[k % tokens];
+                                              detail::takeOver(&piece);
+                                              piece.begin = lastCut + 1;
+                                              piece.end = *cut;
+                                              lastCut = *cut;
+                                              detail::handOver(&cutting);
+                                              detail::handOver(&piece);
+                                              return k;
+                                            }) &
+            tbb::make_filter<std::size_t, std::size_t>(
+                tbb::filter_mode::parallel,
+                [&](std::size_t k) {
+                  Piece& piece = pieces[k % tokens];
+                  detail::takeOver(&piece);
+                  try {
+                    piece.values = read(rest.substr(piece.begin, piece.end - piece.begin));
+                  } catch (...) {
+                    piece.values.reset();  // read again in order, which reports the failure
+                  }
+                  detail::handOver(&piece);
+                  return k;
+                }) &
+            tbb::make_filter<std::size_t, void>(
+                tbb::filter_mode::serial_in_order,
+                [&](std::size_t k) {
+                  Piece& piece = pieces[k % tokens];
+                  detail::takeOver(&piece);
+                  detail::takeOver(&collecting);
+                  try {
+                    if (!stopped && !piece.values) {
+                      // From here on the caller reads in order: the pieces under way are dropped.
+                      stopped = true;
+                      reading.cancel_group_execution();
+                    }
+                    if (!stopped) {
+                      collect(*piece.values, piece.end, arrayEnd.load(std::memory_order_relaxed));
+                      at = piece.end;
+                      piece.values.reset();  // what the collector left of it
+                    }
+                  } catch (...) {
+                    detail::handOver(&collecting);
+                    detail::handOver(&piece);
+                    throw;
+                  }
+                  detail::handOver(&collecting);
+                  detail::handOver(&piece);
+                }),
+        reading);
+  } catch (...) {
+    ended();
+    throw;
+  }
+  ended();
   return at;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "threads/handover.h"
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
@@ -48,9 +49,13 @@ void forChunks(std::size_t count, std::size_t chunks,
   // Each chunk's failure is kept apart, so that the one thrown is the first in order rather than
   // the first in time.
   std::vector<std::exception_ptr> failures(chunks);
+  const char started = 0;
+  const char ended = 0;
+  detail::handOver(&started);
   tbb::parallel_for(
       tbb::blocked_range<std::size_t>(0, chunks, 1),
       [&](const tbb::blocked_range<std::size_t>& range) {
+        detail::takeOver(&started);
         for (std::size_t chunk = range.begin(); chunk != range.end(); ++chunk) {
           try {
             work(chunk, beginOf(chunk), beginOf(chunk + 1));
@@ -58,8 +63,10 @@ void forChunks(std::size_t count, std::size_t chunks,
             failures[chunk] = std::current_exception();
           }
         }
+        detail::handOver(&ended);
       },
       tbb::simple_partitioner());
+  detail::takeOver(&ended);
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
@@ -99,31 +106,64 @@ void writeInOrder(std::size_t count, std::size_t chunkSize, std::size_t workers,
   const std::size_t tokens = 2 * workers;
   std::vector<Slot> slots(tokens);
   std::size_t next = 0;
-  tbb::parallel_pipeline(
-      tokens, tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
-                                                  [&](tbb::flow_control& flow) -> std::size_t {
-                                                    if (next == chunks) flow.stop();
-                                                    return next++;
-                                                  }) &
-                  tbb::make_filter<std::size_t, std::size_t>(
-                      tbb::filter_mode::parallel,
-                      [&](std::size_t chunk) {
-                        Slot& slot = slots[chunk % tokens];
-                        try {
-                          slot.text.clear();
-                          write(chunk * chunkSize, endOf(chunk), slot.text);
-                        } catch (...) {
-                          slot.failure = std::current_exception();
-                        }
-                        return chunk;
-                      }) &
-                  tbb::make_filter<std::size_t, void>(tbb::filter_mode::serial_in_order,
-                                                      [&](std::size_t chunk) {
-                                                        Slot& slot = slots[chunk % tokens];
-                                                        if (slot.failure)
-                                                          std::rethrow_exception(slot.failure);
-                                                        take(slot.text);
-                                                      }));
+  // The marks of the order the pipeline keeps (see `handOver`): each stage of a chunk follows the
+  // one before it in the chunk's slot, and the serial stages follow themselves.
+  const char started = 0;
+  const char cut = 0;
+  const char taken = 0;
+  detail::handOver(&started);
+  try {
+    tbb::parallel_pipeline(
+        tokens, tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                                    [&](tbb::flow_control& flow) -> std::size_t {
+                                                      detail::takeOver(&started);
+                                                      detail::takeOver(&cut);
+                                                      if (next == chunks) flow.stop();
+                                                      const std::size_t chunk = next++;
+                                                      detail::takeOver(&slots[chunk % tokens]);
+                                                      detail::handOver(&cut);
+                                                      detail::handOver(&slots[chunk % tokens]);
+                                                      return chunk;
+                                                    }) &
+                    tbb::make_filter<std::size_t, std::size_t>(
+                        tbb::filter_mode::parallel,
+                        [&](std::size_t chunk) {
+                          Slot& slot = slots[chunk % tokens];
+                          detail::takeOver(&slot);
+                          try {
+                            slot.text.clear();
+                            write(chunk * chunkSize, endOf(chunk), slot.text);
+                          } catch (...) {
+                            slot.failure = std::current_exception();
+                          }
+                          detail::handOver(&slot);
+                          return chunk;
+                        }) &
+                    tbb::make_filter<std::size_t, void>(tbb::filter_mode::serial_in_order,
+                                                        [&](std::size_t chunk) {
+                                                          Slot& slot = slots[chunk % tokens];
+                                                          detail::takeOver(&slot);
+                                                          detail::takeOver(&taken);
+                                                          try {
+                                                            if (slot.failure)
+                                                              std::rethrow_exception(slot.failure);
+                                                            take(slot.text);
+                                                          } catch (...) {
+                                                            detail::handOver(&taken);
+                                                            throw;
+                                                          }
+                                                          detail::handOver(&taken);
+                                                          detail::handOver(&slot);
+                                                        }));
+  } catch (...) {
+    detail::takeOver(&taken);
+    detail::takeOver(&cut);
+    for (const Slot& slot : slots) detail::takeOver(&slot);
+    throw;
+  }
+  detail::takeOver(&taken);
+  detail::takeOver(&cut);
+  for (const Slot& slot : slots) detail::takeOver(&slot);
 }
 
 void zeroed(void* block, std::size_t bytes) noexcept {
