@@ -202,13 +202,17 @@ std::string wideCorpus(int keys) {
   return out;
 }
 
-std::string wideRecordsCorpus(int records, int keys) {
+namespace {
+
+std::string recordsCorpus(int records, int keys, std::string (*keyOf)(int, int)) {
   std::string out = "[";
   for (int r = 0; r < records; ++r) {
     out += r ? ",{" : "{";
     for (int k = 0; k < keys; ++k) {
       if (k) out += ',';
-      out += "\"r" + std::to_string(r) + "_field_" + std::to_string(k) + "\":";
+      out += '"';
+      out += keyOf(r, k);
+      out += "\":";
       switch (k % 4) {
         case 0:
           out += std::to_string(k);
@@ -228,6 +232,20 @@ std::string wideRecordsCorpus(int records, int keys) {
   }
   out += ']';
   return out;
+}
+
+}  // namespace
+
+std::string wideRecordsCorpus(int records, int keys) {
+  return recordsCorpus(records, keys, [](int r, int k) {
+    return "r" + std::to_string(r) + "_field_" + std::to_string(k);
+  });
+}
+
+std::string collidingRecordsCorpus(int records, int keys) {
+  return recordsCorpus(records, keys, [](int r, int k) {
+    return "k" + std::to_string(r) + "_" + std::to_string(k);
+  });
 }
 
 const std::string& shapeCorpus(Shape shape, std::int64_t megabytes) {

@@ -38,6 +38,11 @@ namespace telvar::bench {
 /// (numbers, texts, booleans and nulls in turn): the merged record grows by every record.
 [[nodiscard]] std::string wideRecordsCorpus(int records, int keys);
 
+/// `wideRecordsCorpus`, but the keys ("k<record>_<member>") are distinct only until camel-casing
+/// drops their underscores: "k1_11" and "k11_1" both become "k111", so many member names are
+/// numbered.
+[[nodiscard]] std::string collidingRecordsCorpus(int records, int keys);
+
 /// The corpus shapes that are measured at several sizes.
 enum class Shape { records, nested, text, optional, numbers, strings };
 

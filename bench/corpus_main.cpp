@@ -1,7 +1,9 @@
 // Writes a corpus file:
-//   telvar_corpus records|nested|text|optional|strings|numbers|deep|wide|wide-records SIZE FILE
+//   telvar_corpus records|nested|text|optional|strings|numbers|deep|wide|wide-records|
+//                 colliding-records SIZE FILE
 // (SIZE in bytes for records, nested, text, optional, strings and numbers; depth for deep; keys
-// for wide; records of 2,000 keys each for wide-records).
+// for wide; records of 2,000 keys each for wide-records and
+// colliding-records).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,7 +15,8 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr,
                  "usage: telvar_corpus "
-                 "records|nested|text|optional|strings|numbers|deep|wide|wide-records SIZE FILE\n");
+                 "records|nested|text|optional|strings|numbers|deep|wide|wide-records|"
+                 "colliding-records SIZE FILE\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
     text = telvar::bench::wideCorpus(static_cast<int>(size));
   } else if (kind == "wide-records") {
     text = telvar::bench::wideRecordsCorpus(static_cast<int>(size), 2000);
+  } else if (kind == "colliding-records") {
+    text = telvar::bench::collidingRecordsCorpus(static_cast<int>(size), 2000);
   } else {
     std::fprintf(stderr, "telvar_corpus: unknown kind %s\n", kind.c_str());
     return 2;

@@ -54,12 +54,10 @@ void BM_SwiftNestedInExtension(benchmark::State& state) {
 }
 
 // Records of 2,000 keys each, none shared: the merged record holds every key of every record.
-void BM_SwiftWideRecords(benchmark::State& state) {
-  const int records = static_cast<int>(state.range(0));
-  const telvar::Model model(telvar::Uuid::random(), telvar::bench::wideRecordsCorpus(records, 2000),
-                            std::nullopt, std::string("Record"), telvar::OutputType::swift,
-                            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                            std::nullopt);
+void wideRecords(benchmark::State& state, const std::string& sample) {
+  const telvar::Model model(telvar::Uuid::random(), sample, std::nullopt, std::string("Record"),
+                            telvar::OutputType::swift, std::nullopt, std::nullopt, std::nullopt,
+                            std::nullopt, std::nullopt, std::nullopt);
   for (auto _ : state) {
     auto out = telvar::swiftOutput(model);
     if (!out) state.SkipWithError("the corpus generated nothing");
@@ -69,9 +67,24 @@ void BM_SwiftWideRecords(benchmark::State& state) {
                           static_cast<std::int64_t>(model.input().size()));
 }
 
+void BM_SwiftWideRecords(benchmark::State& state) {
+  wideRecords(state, telvar::bench::wideRecordsCorpus(static_cast<int>(state.range(0)), 2000));
+}
+
+// The same, with keys whose names collide once camel-cased: numbering them costs what the
+// distinct names cost.
+void BM_SwiftWideCollidingRecords(benchmark::State& state) {
+  wideRecords(state, telvar::bench::collidingRecordsCorpus(static_cast<int>(state.range(0)), 2000));
+}
+
 }  // namespace
 
 BENCHMARK(BM_SwiftWideRecords)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SwiftWideCollidingRecords)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SwiftNested)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SwiftSubtypeFirst)
     ->Arg(1)

@@ -1,10 +1,12 @@
 #include "telvar/generate/identifiers.h"
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "telvar/threads/chunks.h"
@@ -101,11 +103,11 @@ bool isTaken(const std::unordered_set<std::string>& taken, std::string_view name
   return !taken.empty() && taken.contains(std::string(name));
 }
 
-// The hash a name is known by in the tests below: never 0, which marks a free slot.
+// The hash a name is known by in the tests below: never 0, which marks a free slot, nor 1.
 std::uint64_t nameHash(std::string_view name, std::string (*fold)(std::string_view)) {
   const std::uint64_t hash =
       fold ? std::hash<std::string>{}(fold(name)) : std::hash<std::string_view>{}(name);
-  return hash == 0 ? 1 : hash;
+  return hash < 2 ? hash + 2 : hash;
 }
 
 // Hashes entered into an open table, probed linearly and at most half full, so that a test over
@@ -122,25 +124,13 @@ class HashTable {
   // The table of a wide object outgrows the caches: a hash's slot is fetched a few hashes before
   // it is entered (wide-1000 in Swift: this test took a tenth of the run).
   void fetch(std::uint64_t hash) const { __builtin_prefetch(&m_table[hash & m_mask]); }
-  // Whether `hash` was entered before; enters it. `Shared`: while other threads enter theirs,
-  // a free slot is claimed by exchange, and a thread that loses the slot reads what the other
-  // entered there.
-  template <bool Shared>
+  // Whether `hash` was entered before; enters it.
   bool seen(std::uint64_t hash) {
     for (std::size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
-      if constexpr (Shared) {
-        std::atomic_ref<std::uint64_t> place(m_table[slot]);
-        std::uint64_t held = place.load(std::memory_order_relaxed);
-        if (held == 0 && place.compare_exchange_strong(held, hash, std::memory_order_relaxed)) {
-          return false;
-        }
-        if (held == hash) return true;
-      } else {
-        if (m_table[slot] == hash) return true;
-        if (m_table[slot] == 0) {
-          m_table[slot] = hash;
-          return false;
-        }
+      if (m_table[slot] == hash) return true;
+      if (m_table[slot] == 0) {
+        m_table[slot] = hash;
+        return false;
       }
     }
   }
@@ -153,51 +143,35 @@ class HashTable {
 // How many hashes a fetch runs ahead of their entry.
 constexpr std::size_t kAhead = 16;
 
-// Whether a name of `names` from `begin` to `end` is one of `taken` or has a hash entered in
-// `table` before; enters the hashes. Stops early once `stop` is set.
-template <bool Shared, typename List>
-bool enteredBefore(const List& names, std::size_t begin, std::size_t end, HashTable& table,
-                   const std::unordered_set<std::string>& taken,
-                   std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view),
-                   const std::atomic<bool>* stop = nullptr) {
-  std::uint64_t ahead[kAhead];
-  std::size_t count = 0;
-  for (std::size_t i = begin; i < end; ++i) {
-    if (stop && stop->load(std::memory_order_relaxed)) return false;
-    const auto& name = names[i];  // a list of strings keeps its strings for the look-up
-    if (mayRepeat && mayRepeat(name)) continue;
-    if (isTaken(taken, name)) return true;
-    const std::uint64_t hash = nameHash(name, fold);
-    table.fetch(hash);
-    std::uint64_t& place = ahead[count++ % kAhead];
-    if (count > kAhead && table.seen<Shared>(place)) return true;
-    place = hash;
-  }
-  for (std::size_t i = count > kAhead ? count - kAhead : 0; i < count; ++i) {
-    if (table.seen<Shared>(ahead[i % kAhead])) return true;
-  }
-  return false;
-}
+// Mark a name that may repeat and one that is taken, among the hashes.
+constexpr std::uint64_t kRepeats = 0;
+constexpr std::uint64_t kTaken = 1;
 
 // Whether some name of `names` may equal another or one of `taken`. Most types have no colliding
 // names: a table of the names' hashes shows that without building a set of the names. Equal
 // hashes may be a collision of the hash alone; the full test decides then. A wide type's names
-// (wide-1000: 2,000,000) are hashed and entered on several threads, into the one table.
+// (wide-1000: 2,000,000) are hashed on several threads and entered in order.
 template <typename List>
 bool mayCollide(const List& names, const std::unordered_set<std::string>& taken,
                 std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view)) {
-  HashTable table(names.size());
-  const std::size_t chunks = chunksFor(names.size(), kMembersAChunk);
-  if (chunks == 1) {
-    return enteredBefore<false>(names, 0, names.size(), table, taken, fold, mayRepeat);
-  }
-  std::atomic<bool> collides{false};
-  forChunks(names.size(), chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
-    if (enteredBefore<true>(names, begin, end, table, taken, fold, mayRepeat, &collides)) {
-      collides = true;
+  std::vector<std::uint64_t> hashes(names.size());
+  forEachMember(names.size(), [&](std::size_t i) {
+    const auto& name = names[i];  // a list of strings keeps its strings for the look-up
+    if (mayRepeat && mayRepeat(name)) {
+      hashes[i] = kRepeats;
+    } else if (isTaken(taken, name)) {
+      hashes[i] = kTaken;
+    } else {
+      hashes[i] = nameHash(name, fold);
     }
   });
-  return collides;
+  HashTable table(names.size());
+  for (std::size_t i = 0; i < hashes.size(); ++i) {
+    if (i + kAhead < hashes.size()) table.fetch(hashes[i + kAhead]);
+    if (hashes[i] == kTaken) return true;
+    if (hashes[i] != kRepeats && table.seen(hashes[i])) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -286,16 +260,154 @@ std::vector<std::size_t> alphabeticalOrder(const NameList& names) {
   return order;
 }
 
+namespace {
+
+// The names met while numbering, each once: the members' names as formed (their folded keys) and
+// the numbered names given so far, in one open table of 12-byte slots kept at most half full.
+// Trying a number costs one look-up that rarely leaves the slot's cache line, where sets of
+// strings cost two look-ups through scattered nodes and an allocation a name: wide records whose
+// keys collide after camel-casing spent nine tenths of their run there.
+class NumberingTable {
+ public:
+  // A name's slot: what it is, and for a formed name the next number to try for it.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t text = 0;  // 0: free; else 1 + the name's place in the formed or given names
+    std::uint32_t next : 31 = 2;
+    std::uint32_t used : 1 = 0;  // a formed name some member has kept
+  };
+
+  explicit NumberingTable(const NameList& formed) : m_formed(formed) {
+    if (formed.size() >= kGiven) throw std::length_error("a type has too many members");
+    resize(2 * formed.size());
+    for (std::size_t i = 0; i < formed.size(); ++i) {
+      if (i + kAhead < formed.size()) fetch(hashOf(formed[i + kAhead]));
+      Slot& slot = find(formed[i]);
+      if (slot.text == 0) fill(slot, static_cast<std::uint32_t>(i + 1));
+    }
+  }
+
+  [[nodiscard]] static std::uint32_t hashOf(std::string_view name) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+  }
+  // The table outgrows the caches: a name's slot is fetched a few names before it is looked at.
+  void fetch(std::uint32_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
+
+  // The slot of `name` (whose hash is `hash`), or the free slot it would take.
+  Slot& find(std::string_view name, std::uint32_t hash) {
+    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+      Slot& slot = m_slots[at];
+      if (slot.text == 0) {
+        slot.hash = hash;  // kept for `fill`
+        return slot;
+      }
+      if (slot.hash == hash && textOf(slot) == name) return slot;
+    }
+  }
+  Slot& find(std::string_view name) { return find(name, hashOf(name)); }
+
+  // Enters `name`, whose free slot `find` gave, as a numbered name given; the slots may move.
+  void give(Slot& slot, std::string_view name) {
+    if (m_given.size() >= kGiven) throw std::length_error("a type has too many members");
+    m_given.push_back(name);
+    fill(slot, static_cast<std::uint32_t>(kGiven + m_given.size()));
+  }
+
+ private:
+  static constexpr std::uint32_t kGiven = 0x7FFF'FFFF;
+
+  std::string_view textOf(const Slot& slot) const {
+    return slot.text <= kGiven ? m_formed[slot.text - 1] : m_given[slot.text - kGiven - 1];
+  }
+
+  // Takes `slot` for a name; the slots may move then.
+  void fill(Slot& slot, std::uint32_t text) {
+    slot.text = text;
+    slot.used = 0;
+    slot.next = 2;
+    ++m_count;
+    if (2 * m_count > m_slots.size()) resize(2 * m_slots.size());
+  }
+
+  void resize(std::size_t atLeast) {
+    std::size_t size = 16;
+    while (size < atLeast) size *= 2;
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    m_mask = size - 1;
+    for (const Slot& slot : old) {
+      if (slot.text == 0) continue;
+      std::size_t at = slot.hash & m_mask;
+      while (m_slots[at].text != 0) at = (at + 1) & m_mask;
+      m_slots[at] = slot;
+    }
+  }
+
+  const NameList& m_formed;
+  NameList m_given;
+  std::vector<Slot> m_slots;
+  std::size_t m_mask = 0;
+  std::size_t m_count = 0;
+};
+
+}  // namespace
+
 NameList distinctNames(NameList names, NumberStyle style,
                        const std::unordered_set<std::string>& taken,
                        std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view)) {
   if (!mayCollide(names, taken, fold, mayRepeat)) return names;
-  // Names that collide are rare: they are numbered as strings.
-  const std::vector<std::string> numbered = distinctNames(
-      std::vector<std::string>(names.begin(), names.end()), style, taken, fold, mayRepeat);
+  // Every name as formed, so that a numbered name never takes a later member's own name.
+  NameList folded;
+  if (fold) {
+    folded.reserve(names.size(), names.characters());
+    for (std::string_view name : names) folded.push_back(fold(name));
+  }
+  const NameList& keys = fold ? folded : names;
+  NumberingTable table(keys);
+
   NameList out;
-  out.reserve(numbered.size(), names.characters() + 4 * numbered.size());
-  for (const std::string& name : numbered) out.push_back(name);
+  out.reserve(names.size(), names.characters() + 4 * names.size());
+  // Numbers are tried a few at a time, their slots fetched together: a name of such records
+  // tries tens of numbers taken by other members' names before it finds a free one.
+  constexpr std::size_t kTried = 8;
+  std::array<std::string, kTried> candidates;
+  std::array<std::string, kTried> candidateKeys;
+  std::array<std::uint32_t, kTried> hashes{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i + kAhead < names.size()) table.fetch(NumberingTable::hashOf(keys[i + kAhead]));
+    const std::string_view name = names[i];
+    if (mayRepeat && mayRepeat(name)) {
+      out.push_back(name);
+      continue;
+    }
+    NumberingTable::Slot& own = table.find(keys[i]);
+    if (!own.used && !isTaken(taken, name)) {
+      own.used = true;
+      out.push_back(name);
+      continue;
+    }
+    // The number goes on from the last one this name was given, so that many equal names cost
+    // linear time. The slot stays put: only a numbered name is entered below, after this.
+    std::size_t chosen = kTried;
+    for (std::uint32_t n = own.next; chosen == kTried; n += kTried) {
+      for (std::size_t j = 0; j < kTried; ++j) {
+        candidates[j] = numbered(name, n + j, style);
+        if (fold) candidateKeys[j] = fold(candidates[j]);
+        hashes[j] = NumberingTable::hashOf(fold ? candidateKeys[j] : candidates[j]);
+        table.fetch(hashes[j]);
+      }
+      for (std::size_t j = 0; j < kTried; ++j) {
+        const std::string& key = fold ? candidateKeys[j] : candidates[j];
+        NumberingTable::Slot& slot = table.find(key, hashes[j]);
+        if (slot.text == 0 && !isTaken(taken, candidates[j])) {
+          table.find(keys[i]).next = (n + j + 1) & 0x7FFF'FFFF;
+          table.give(slot, key);
+          chosen = j;
+          break;
+        }
+      }
+    }
+    out.push_back(candidates[chosen]);
+  }
   return out;
 }
 
@@ -303,37 +415,14 @@ std::vector<std::string> distinctNames(std::vector<std::string> names, NumberSty
                                        const std::unordered_set<std::string>& taken,
                                        std::string (*fold)(std::string_view),
                                        bool (*mayRepeat)(std::string_view)) {
-  const auto key = [&](std::string_view name) { return fold ? fold(name) : std::string(name); };
   if (!mayCollide(names, taken, fold, mayRepeat)) return names;
-  // Every name as formed, so that a numbered name never takes a later member's own name.
-  std::unordered_set<std::string> formed;
-  for (const std::string& name : names) formed.insert(key(name));
-
-  std::unordered_set<std::string> used;
-  const auto isFree = [&](const std::string& name, const std::string& folded) {
-    return !used.contains(folded) && !taken.contains(name);
-  };
-  // The next number to try per name, so that many equal names cost linear time.
-  std::unordered_map<std::string, std::size_t> nextNumber;
-  for (std::string& name : names) {
-    if (mayRepeat && mayRepeat(name)) continue;
-    std::string folded = key(name);
-    if (isFree(name, folded)) {
-      used.insert(std::move(folded));
-      continue;
-    }
-    std::size_t& n = nextNumber.try_emplace(folded, 2).first->second;
-    for (;; ++n) {
-      std::string candidate = numbered(name, n, style);
-      std::string candidateKey = key(candidate);
-      if (!formed.contains(candidateKey) && isFree(candidate, candidateKey)) {
-        used.insert(std::move(candidateKey));
-        name = std::move(candidate);
-        ++n;
-        break;
-      }
-    }
-  }
+  NameList list;
+  std::size_t characters = 0;
+  for (const std::string& name : names) characters += name.size();
+  list.reserve(names.size(), characters);
+  for (const std::string& name : names) list.push_back(name);
+  const NameList numbered = distinctNames(std::move(list), style, taken, fold, mayRepeat);
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = numbered[i];
   return names;
 }
 

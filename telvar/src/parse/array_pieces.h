@@ -11,8 +11,8 @@
 namespace telvar::detail {
 
 /// Reading a large array in pieces at once. The rest of the array is cut at top-level commas
-/// into pieces that worker threads read at the same time, while the calling thread takes the
-/// finished pieces in order. The cuts come from a quick scan that tracks only strings and
+/// into pieces that several threads read at the same time, while the finished pieces are taken
+/// in order. The cuts come from a quick scan that tracks only strings and
 /// brackets; each piece is read by the grammar itself and counts only if its elements end
 /// exactly at the next cut. From the first piece that does not, the caller reads on in order, so
 /// the result never differs from reading the whole array in order.
@@ -24,7 +24,7 @@ inline constexpr std::size_t kInPiecesFrom = std::size_t{64} << 10;
 /// from them where they were read, or nothing when the elements (separated by commas) do not take
 /// up all of the text. Called on several threads at once; an exception counts as nothing.
 using PieceReader = std::function<std::optional<std::vector<Value>>(std::string_view)>;
-/// Takes what was read of each piece, in order, on the calling thread, with where the piece ends
+/// Takes what was read of each piece, in order, one call after another, with where the piece ends
 /// in the text and where the array ends (its closing bracket) once the quick scan has found it,
 /// else 0.
 using PieceCollector =
@@ -33,7 +33,7 @@ using PieceCollector =
 /// Reads `rest` (the rest of an array, from the comma after an element on) in pieces with
 /// `read`, handing what it gives for each piece to `collect`. Gives how many bytes of `rest` the
 /// pieces took up: reading in order goes on from there (0 when it is better to read all of `rest`
-/// in order: too few processors, no threads to be had, no cut found).
+/// in order: too few processors, no cut found).
 [[nodiscard]] std::size_t readInPieces(std::string_view rest, const PieceReader& read,
                                        const PieceCollector& collect);
 

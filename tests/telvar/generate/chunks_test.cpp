@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
-#include <optional>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -77,20 +77,16 @@ TEST(WriteInOrder, AFailedTakeStopsEveryThread) {
                      if (++takes == 3) throw std::runtime_error("drain failed");
                    }),
                std::runtime_error);
-  // Three chunks taken, the third failing: the helpers stop at most 2 * 8 chunks past the second.
+  // Three chunks taken, the third failing: the writing stops at most 2 * 8 chunks past the second.
   EXPECT_LE(written.load(), 10u * (2 + 2 * 8));
 }
 
-// Work split from inside split work, or by several threads at once, each with helpers shared
-// for its run or with helpers of each split's own, must neither wait for itself nor lose a chunk.
+// Work split from inside split work, or by several threads at once, must neither wait for itself
+// nor lose a chunk.
 TEST(ForChunks, NestedAndConcurrentCallersEachGetEveryChunkOnce) {
   const auto sumOfChunks = [](std::size_t count, std::size_t chunks) {
     std::vector<std::size_t> sums(chunks);
-    const auto caller = std::this_thread::get_id();
     forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-      if (chunk == 0) {
-        EXPECT_EQ(std::this_thread::get_id(), caller);
-      }
       for (std::size_t i = begin; i < end; ++i) sums[chunk] += i;
     });
     std::size_t sum = 0;
@@ -99,43 +95,36 @@ TEST(ForChunks, NestedAndConcurrentCallersEachGetEveryChunkOnce) {
   };
   const auto expected = [](std::size_t count) { return count * (count - 1) / 2; };
 
-  for (const bool shared : {true, false}) {
-    SCOPED_TRACE(shared);
-    std::optional<SharedHelpers> helpers;
-    if (shared) helpers.emplace();
-    // Every chunk of the outer work splits its own, more ways than there are helpers.
-    std::vector<std::size_t> inner(8);
-    forChunks(8, 8, [&](std::size_t chunk, std::size_t, std::size_t) {
-      inner[chunk] = sumOfChunks(1000 + chunk, 16);
-    });
-    for (std::size_t chunk = 0; chunk < 8; ++chunk) {
-      EXPECT_EQ(inner[chunk], expected(1000 + chunk));
-    }
-
-    // Texts written in order from inside split work, and split work inside their writing.
-    std::vector<std::string> texts(4);
-    forChunks(4, 4, [&](std::size_t chunk, std::size_t, std::size_t) {
-      writeInOrder(
-          2000, 10, 8,
-          [&](std::size_t begin, std::size_t end, std::string& text) {
-            if (begin % 500 == 0) {
-              EXPECT_EQ(sumOfChunks(100, 4), expected(100));
-            }
-            for (std::size_t i = begin; i < end; ++i) text += itemText(i);
-          },
-          [&](std::string_view text) { texts[chunk] += text; });
-    });
-    for (const std::string& text : texts) EXPECT_EQ(text, allItems(2000));
+  // Every chunk of the outer work splits its own, more ways than there are processors.
+  std::vector<std::size_t> inner(8);
+  forChunks(8, 8, [&](std::size_t chunk, std::size_t, std::size_t) {
+    inner[chunk] = sumOfChunks(1000 + chunk, 16);
+  });
+  for (std::size_t chunk = 0; chunk < 8; ++chunk) {
+    EXPECT_EQ(inner[chunk], expected(1000 + chunk));
   }
 
-  // Several threads of their own at once, every other one with helpers for its run.
+  // Texts written in order from inside split work, and split work inside their writing.
+  std::vector<std::string> texts(4);
+  forChunks(4, 4, [&](std::size_t chunk, std::size_t, std::size_t) {
+    writeInOrder(
+        2000, 10, 8,
+        [&](std::size_t begin, std::size_t end, std::string& text) {
+          if (begin % 500 == 0) {
+            EXPECT_EQ(sumOfChunks(100, 4), expected(100));
+          }
+          for (std::size_t i = begin; i < end; ++i) text += itemText(i);
+        },
+        [&](std::string_view text) { texts[chunk] += text; });
+  });
+  for (const std::string& text : texts) EXPECT_EQ(text, allItems(2000));
+
+  // Several threads of their own at once.
   std::vector<std::size_t> sums(6);
   {
     std::vector<std::jthread> callers;
     for (std::size_t t = 0; t < sums.size(); ++t) {
       callers.emplace_back([&, t] {
-        std::optional<SharedHelpers> helpers;
-        if (t % 2 == 0) helpers.emplace();
         for (int round = 0; round < 20; ++round) sums[t] += sumOfChunks(5000 + t, 8);
       });
     }
@@ -143,62 +132,35 @@ TEST(ForChunks, NestedAndConcurrentCallersEachGetEveryChunkOnce) {
   for (std::size_t t = 0; t < sums.size(); ++t) EXPECT_EQ(sums[t], 20 * expected(5000 + t));
 }
 
-// While every shared helper is held by other work, work split from the calling thread is done
-// there alone.
-TEST(ForChunks, WorkSplitWhileEveryHelperIsBusyIsDoneByItsCaller) {
-  const SharedHelpers helpers;
-  const std::size_t threads =
-      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-  std::atomic<std::size_t> held{0};
-  std::atomic<bool> release{false};
-  bool alone = false;
-  // Were the work to wait on a helper, the helpers are let go after a while, and the test fails
-  // rather than hangs.
-  std::atomic<bool> waited{false};
-  std::jthread watchdog([&](std::stop_token stop) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!stop.stop_requested() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!stop.stop_requested()) {
-      waited = true;
-      release = true;
-    }
-  });
-  // The calling thread takes the first chunk, each helper one of the others and holds it.
-  forChunks(threads, threads, [&](std::size_t chunk, std::size_t, std::size_t) {
-    if (chunk != 0) {
-      ++held;
-      while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      return;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (held.load() < threads - 1 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    auto work = std::async(std::launch::deferred, [] {
-      std::string taken;
-      writeInOrder(
-          1000, 7, 4,
-          [](std::size_t begin, std::size_t end, std::string& text) {
-            for (std::size_t i = begin; i < end; ++i) text += itemText(i);
-          },
-          [&](std::string_view text) { taken += text; });
-      std::vector<std::size_t> sums(4);
-      forChunks(1000, 4, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) sums[part] += i;
+// However work is split and nested, no more threads take part than there are processors.
+TEST(ForChunks, NoMoreThreadsWorkThanThereAreProcessors) {
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  const auto note = [&] {
+    const std::lock_guard lock(mutex);
+    threads.insert(std::this_thread::get_id());
+  };
+  for (int round = 0; round < 5; ++round) {
+    forChunks(64, 64, [&](std::size_t, std::size_t, std::size_t) {
+      note();
+      forChunks(64, 16, [&](std::size_t, std::size_t, std::size_t) {
+        note();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
       });
-      return taken == allItems(1000) && sums[0] + sums[1] + sums[2] + sums[3] == 1000 * 999 / 2;
+      writeInOrder(
+          64, 1, 16,
+          [&](std::size_t, std::size_t, std::string&) {
+            note();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+          },
+          [&](std::string_view) { note(); });
     });
-    alone = work.get();
-    watchdog.request_stop();
-    release = true;
-  });
-  EXPECT_TRUE(alone);
-  EXPECT_FALSE(waited) << "waited on work no thread had taken";
+  }
+  const auto processors = std::max(1u, std::thread::hardware_concurrency());
+  EXPECT_LE(threads.size(), processors);
 }
 
-// With the taking slow, the helpers run ahead of it as far as they may, and no further.
+// With the taking slow, the writing runs ahead of it as far as it may, and no further.
 TEST(WriteInOrder, NoChunkIsWrittenMoreThanTwiceTheWorkersAheadOfTheTaking) {
   for (const std::size_t workers : {2u, 3u, 8u}) {
     std::atomic<std::size_t> taken{0};

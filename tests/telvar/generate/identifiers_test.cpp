@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <optional>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,6 +78,72 @@ TEST(DistinctNames, LaterEqualNamesAreNumberedAroundNamesTakenAnywhere) {
   const auto blank = [](std::string_view name) { return name == "_"; };
   EXPECT_EQ(distinctNames(NameList{"_", "_", "a", "a"}, NumberStyle::appended, {}, nullptr, +blank),
             (NameList{"_", "_", "a", "a2"}));
+}
+
+// The numbering rule told plainly: every later equal name takes the smallest number from where
+// that name's numbering left off that no formed name, given name or taken name has.
+std::vector<std::string> numberedPlainly(const std::vector<std::string>& names, NumberStyle style,
+                                         const std::set<std::string>& taken,
+                                         std::string (*fold)(std::string_view)) {
+  const auto key = [&](std::string_view name) { return fold ? fold(name) : std::string(name); };
+  std::set<std::string> formed;
+  for (const std::string& name : names) formed.insert(key(name));
+  std::set<std::string> used;
+  std::map<std::string, std::size_t> next;
+  std::vector<std::string> out;
+  for (const std::string& name : names) {
+    if (!used.contains(key(name)) && !taken.contains(name)) {
+      used.insert(key(name));
+      out.push_back(name);
+      continue;
+    }
+    std::size_t& n = next.try_emplace(key(name), 2).first->second;
+    std::string candidate;
+    do {
+      candidate = numbered(name, n++, style);
+    } while (formed.contains(key(candidate)) || used.contains(key(candidate)) ||
+             taken.contains(candidate));
+    used.insert(key(candidate));
+    out.push_back(candidate);
+  }
+  return out;
+}
+
+TEST(DistinctNames, NamesThatCollideOnceJoinedAreNumberedAsTheRuleSays) {
+  // Keys like "k1_11" and "k11_1" joined into one name: most numbers a repeat tries are other
+  // members' names, and the numbered names outgrow the table made for the formed ones.
+  const auto folded = [](std::string_view name) {
+    std::string out;
+    for (char c : name) {
+      if (c != '_') out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return out;
+  };
+  std::mt19937 random(7);
+  for (const int records : {3, 40, 150}) {
+    std::vector<std::string> names;
+    for (int r = 0; r < records; ++r) {
+      for (int k = 0; k < 200; ++k) {
+        const bool upper = random() % 5 == 0;
+        names.push_back((upper ? "K" : "k") + std::to_string(r) + (random() % 2 ? "_" : "") +
+                        std::to_string(k));
+      }
+    }
+    const std::set<std::string> taken{"k12", "k13", "k1_1"};
+    const std::unordered_set<std::string> takenSet(taken.begin(), taken.end());
+    for (const NumberStyle style : {NumberStyle::appended, NumberStyle::underscored}) {
+      for (std::string (*fold)(std::string_view) :
+           {+folded, static_cast<decltype(+folded)>(nullptr)}) {
+        const std::vector<std::string> expected = numberedPlainly(names, style, taken, fold);
+        ASSERT_EQ(distinctNames(names, style, takenSet, fold), expected) << records;
+        NameList list;
+        for (const std::string& name : names) list.push_back(name);
+        const NameList distinct = distinctNames(std::move(list), style, takenSet, fold);
+        ASSERT_TRUE(std::equal(distinct.begin(), distinct.end(), expected.begin(), expected.end()))
+            << records;
+      }
+    }
+  }
 }
 
 TEST(DistinctNames, AWideListFindsARepeatThatTwoThreadsEnterAtOnce) {

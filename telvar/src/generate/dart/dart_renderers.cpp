@@ -329,10 +329,8 @@ class Members {
     });
     m_names = distinctNames(std::move(names), NumberStyle::appended, typeNames);
     m_plainKeys.resize(m_names.size());
-    forChunks(m_names.size(), chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        m_plainKeys[i] = isPlainLiteral(keyOf(properties[i])) ? 1 : 0;
-      }
+    forEachMember(m_names.size(), [&](std::size_t i) {
+      m_plainKeys[i] = isPlainLiteral(keyOf(properties[i])) ? 1 : 0;
     });
     if (meta.propertySortMethod() == PropertySortMethod::alphabet) {
       m_order = alphabeticalOrder(m_names);

@@ -259,14 +259,11 @@ SwiftRenderer::Members::Members(const std::vector<Property>& properties,
     : m_properties(&properties), m_names(std::move(held)) {
   const NameList& names = *m_names;
   m_flags.resize(properties.size());
-  forChunks(properties.size(), chunksFor(properties.size(), kMembersAChunk),
-            [&](std::size_t, std::size_t begin, std::size_t end) {
-              for (std::size_t i = begin; i < end; ++i) {
-                const Member m = memberOf(properties[i], names[i]);
-                m_flags[i] = static_cast<std::uint8_t>((m.reserved ? kReserved : 0) |
-                                                       (m.renamed ? kRenamed : 0));
-              }
-            });
+  forEachMember(properties.size(), [&](std::size_t i) {
+    const Member m = memberOf(properties[i], names[i]);
+    m_flags[i] =
+        static_cast<std::uint8_t>((m.reserved ? kReserved : 0) | (m.renamed ? kRenamed : 0));
+  });
   if (sorted) m_order = alphabeticalOrder(names);
 }
 
