@@ -271,7 +271,9 @@ Value mergedWith(const Value& a, const Value& b) {
       }
       break;
     case Kind::date:
-      if (b.is(Kind::date)) return a;
+      // Dates written in two ways are read by no one decoding, and keeping either way would
+      // make the result depend on which came first.
+      if (b.is(Kind::date) && a.dateKind() == b.dateKind()) return a;
       break;
     default:
       break;

@@ -107,9 +107,17 @@ TEST(Merge, RefinedCasesAndNullsOnEitherSide) {
   const Value a = Value::url({"https://a.example"});
   EXPECT_EQ(merge(a, Value::url({"https://b.example"})), "url(https://a.example)");
   EXPECT_EQ(merge(a, text("plain")), "\"plain\"");
-  EXPECT_EQ(merge(Value::date(Value::DateKind::iso8601),
-                  Value::date(Value::DateKind::timeIntervalSince1970)),
-            "date(iso8601)");
+  EXPECT_EQ(merge(Value::date(Value::DateKind::timeIntervalText),
+                  Value::date(Value::DateKind::timeIntervalText)),
+            "date(interval text)");
+  // Dates written in different ways do not merge, in either order.
+  for (const auto& kinds :
+       {std::pair{Value::DateKind::iso8601, Value::DateKind::timeIntervalSince1970},
+        std::pair{Value::DateKind::iso8601, Value::DateKind::timeIntervalText},
+        std::pair{Value::DateKind::timeIntervalSince1970, Value::DateKind::timeIntervalText}}) {
+    EXPECT_EQ(merge(Value::date(kinds.first), Value::date(kinds.second)), "mixed");
+    EXPECT_EQ(merge(Value::date(kinds.second), Value::date(kinds.first)), "mixed");
+  }
 }
 
 // Detection runs on the one value a fold keeps: that value must be one every element would be
