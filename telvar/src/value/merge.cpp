@@ -108,8 +108,9 @@ Value mergedObjects(const Value::Object& a, const Value::Object& b) {
 // The merge stands for every value merged into it, and detection runs on it alone: it must be
 // taken for a URL or a date only when every one of them would be. Texts of one class keep A's
 // text (B's when both are URLs, so that a list of addresses keeps its last); texts of different
-// classes keep one that no detection takes, or the empty text when neither is such.
-Value mergedTexts(const Value& a, const Value& b) {
+// classes keep one that no detection takes, or the empty text when neither is such. Out of line,
+// as `mergedWithNull` below.
+[[gnu::noinline]] Value mergedTexts(const Value& a, const Value& b) {
   const TextClass mine = textClassOf(a.stringValue());
   const TextClass theirs = textClassOf(b.stringValue());
   if (mine == theirs) return mine == TextClass::url ? b : a;
@@ -121,7 +122,7 @@ Value mergedTexts(const Value& a, const Value& b) {
 // Numbers widen to double when either side is one, and keep B's double, else A's number. As for
 // texts, a number above the time-interval threshold is kept only when both are above it;
 // otherwise the one below it is kept, as a double when the other was one.
-Value mergedNumbers(const Value& a, const Value& b) {
+[[gnu::noinline]] Value mergedNumbers(const Value& a, const Value& b) {
   const Value::Number& na = a.numberValue();
   const Value::Number& nb = b.numberValue();
   const bool dateA = isIntervalNumber(na);
