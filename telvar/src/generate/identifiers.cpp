@@ -545,7 +545,12 @@ TypeNames::TypeNames(const Code& root, const Language& language) {
       if (t && t->is(Kind::primitive)) {
         signature += static_cast<char>('a' + static_cast<int>(t->primitiveValue().kind()));
         if (t->primitiveValue().kind() == Primitive::Kind::date) {
-          signature += static_cast<char>('0' + static_cast<int>(t->primitiveValue().dateKind()));
+          // An interval read from a text is written as one read from a number: only the schema,
+          // which names no types, tells them apart.
+          using DateKind = Value::DateKind;
+          DateKind kind = t->primitiveValue().dateKind();
+          if (kind == DateKind::timeIntervalText) kind = DateKind::timeIntervalSince1970;
+          signature += static_cast<char>('0' + static_cast<int>(kind));
         }
       } else if (t && t->is(Kind::object)) {
         const Known& child = known[t->objectValue().names];

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "telvar/refine/detectable.h"
+
 namespace telvar::detail {
 namespace {
 
@@ -12,13 +14,14 @@ namespace {
 //
 // `A + fold(e1 ... ek)` is what `A + e1 + ... + ek` gives wherever the kinds in each place agree:
 // objects join their keys in order of first appearance, arrays fold their elements in order,
-// nulls wrap, and each rule for scalars (a bool's "and", a number's last double else first
-// number, a text's first that is not a web address else last) is associative. It is not where
-// kinds meet that do not merge (they give `empty`, which the next value takes the place of), where
-// a value meets a null holding a value (the null's value is merged first), and where an `empty`
-// member of A meets elements that lack it and then give it as null. So the fold stands for its
-// elements only when checked: the elements against the fold where they were read (`kindsKept`),
-// the fold against A on the calling thread (`mergesAsItsElements`).
+// nulls wrap, a `mixed` stays so, and each rule for scalars of one detection class (a bool's
+// "and", a number's last double else first number, a text's first, or last for web addresses) is
+// associative. It is not where kinds or detection classes meet that do not agree (the first merge
+// that fails decides the result, and a piece's fold hides where that was), where a value meets a
+// null holding a value (the null's value is merged first), and where an `empty` member of A meets
+// elements that lack it and then give it as null. So the fold stands for its elements only when
+// checked: the elements against the fold where they were read (`kindsKept`), the fold against A
+// on the calling thread (`mergesAsItsElements`).
 
 using Kind = Value::Kind;
 
@@ -31,14 +34,21 @@ const Value& throughNull(const Value& v, std::optional<Value>& held) {
   return held ? *held : v;
 }
 
-// Whether every value within `element` has the kind of the value in its place in `fold`, the left
-// fold of elements among them `element`. Where two of them disagree, their merge gave `empty`,
-// and what followed took its place: the fold is then not what the elements give after a value.
+// Whether every value within `element` has the kind, and for texts and numbers the detection
+// class, of the value in its place in `fold`, the left fold of elements among them `element`.
+// Where two of them disagree, their merge gave `mixed` or a value of another class: the fold is
+// then not what the elements give after a value.
 bool kindsKept(const Value& element, const Value& fold) {
   if (element.is(Kind::null)) return true;  // a parsed null holds nothing
   std::optional<Value> held;
   const Value& merged = throughNull(fold, held);
   if (merged.kind() != element.kind()) return false;
+  if (element.is(Kind::string)) {
+    return textClassOf(element.stringValue()) == textClassOf(merged.stringValue());
+  }
+  if (element.is(Kind::number)) {
+    return isIntervalNumber(element.numberValue()) == isIntervalNumber(merged.numberValue());
+  }
   if (element.is(Kind::object)) {
     // Records mostly give their keys in one order: the member at the same place is tried first,
     // by its bytes, before the look-up that hashes the key.
@@ -65,8 +75,10 @@ bool kindsKept(const Value& element, const Value& fold) {
 // Whether merging `fold`, the left fold of elements whose kinds all agree (`kindsKept`), into
 // `merged` gives what merging the elements into it one by one gives (see above).
 bool mergesAsItsElements(const Value& merged, const Value& fold) {
-  // An `empty` takes the other side whole; an `empty` in the fold is a list of no elements.
-  if (merged.is(Kind::empty) || fold.is(Kind::empty)) return true;
+  // An `empty` takes the other side whole; an `empty` in the fold is a list of no elements. A
+  // `mixed` stays so, made nullable where the fold is (checked before nulls: its own null holds
+  // it too).
+  if (merged.is(Kind::empty) || fold.is(Kind::empty) || merged.is(Kind::mixed)) return true;
   if (fold.is(Kind::null)) {
     if (!fold.hasNullInner()) return true;     // makes `merged` nullable, as its elements do
     if (!merged.is(Kind::null)) return false;  // its value would be merged before `merged`
@@ -77,7 +89,7 @@ bool mergesAsItsElements(const Value& merged, const Value& fold) {
   std::optional<Value> heldTheirs;
   const Value& mine = throughNull(merged, heldMine);
   const Value& theirs = throughNull(fold, heldTheirs);
-  if (mine.is(Kind::empty) || mine.is(Kind::null)) return true;
+  if (mine.is(Kind::empty) || mine.is(Kind::null) || mine.is(Kind::mixed)) return true;
   if (mine.kind() != theirs.kind()) return false;
   switch (mine.kind()) {
     case Kind::bool_:

@@ -1,15 +1,13 @@
 #include "telvar/refine/rewrites.h"
 
-#include <clocale>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "refine/path_matcher.h"
-#include "telvar/refine/iso8601.h"
+#include "telvar/refine/detectable.h"
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
 #include "telvar/value/merge.h"
@@ -22,42 +20,6 @@ namespace {
 using refine_detail::PathMatcher;
 using Kind = Value::Kind;
 using EnumMaps = std::vector<SwiftMeta::PropertyEnumMap>;
-
-// ---- What detection recognises ------------------------------------------------------------------
-
-constexpr std::int64_t kFirstIntegerInterval = 1000000001;
-constexpr double kDoubleIntervalAbove = 1000000000.0;
-
-// The POSIX locale, made once: the number test must not follow the process's own locale.
-locale_t posixLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return locale;
-}
-
-// Whether all of `text` is one floating-point number above 1000000000.0 as strtod reads it in the
-// POSIX locale (signs, exponents, hexadecimal forms, "inf" and "nan" included). A text that
-// begins with a blank would be skipped over by strtod, so it is refused first.
-bool isTimeIntervalText(std::string_view view) {
-  if (view.empty()) return false;
-  // A number strtod reads begins with a sign, a digit, a point, "inf" or "nan": most texts are
-  // refused here without a copy (a blank would be skipped over by strtod, so it is refused too).
-  const char first = view.front();
-  if ((first < '0' || first > '9') && first != '+' && first != '-' && first != '.' &&
-      first != 'i' && first != 'I' && first != 'n' && first != 'N') {
-    return false;
-  }
-  const std::string text(view);  // strtod reads up to a terminating zero
-  char* end = nullptr;
-  const locale_t locale = posixLocale();
-  const double number = locale ? strtod_l(text.c_str(), &end, locale) : strtod(text.c_str(), &end);
-  // An embedded U+0000 stops the conversion early, so such a text is refused here too.
-  return end == text.c_str() + text.size() && number > kDoubleIntervalAbove;
-}
-
-bool isIso8601Text(std::string_view text) {
-  return isIso8601DateTime(text, Iso8601Format::internetDateTime) ||
-         isIso8601DateTime(text, Iso8601Format::internetDateTimeWithFractionalSeconds);
-}
 
 // ---- The shared walk ----------------------------------------------------------------------------
 //
@@ -343,13 +305,13 @@ class Detector {
   std::optional<Value> detectedNumber(const Value::Number& number) const {
     if (number.isInt()) {
       if (const auto* cases = enumCases()) return enumValue(Value::RawType::int_, *cases);
-      if (m_interval && number.intValue() >= kFirstIntegerInterval) {
+      if (m_interval && isIntervalNumber(number)) {
         return Value::date(Value::DateKind::timeIntervalSince1970);
       }
       return std::nullopt;
     }
     // Doubles are never mapped to enumerations.
-    if (m_interval && number.doubleValue() > kDoubleIntervalAbove) {
+    if (m_interval && isIntervalNumber(number)) {
       return Value::date(Value::DateKind::timeIntervalSince1970);
     }
     return std::nullopt;

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "telvar/refine/detectable.h"
 #include "telvar/unicode/text.h"
-#include "telvar/value/url.h"
 
 namespace telvar {
 namespace {
@@ -103,6 +103,35 @@ Value mergedObjects(const Value::Object& a, const Value::Object& b) {
     }
   }
   return Value::object(a.names, std::move(members), std::move(keys));
+}
+
+// The merge stands for every value merged into it, and detection runs on it alone: it must be
+// taken for a URL or a date only when every one of them would be. Texts of one class keep A's
+// text (B's when both are URLs, so that a list of addresses keeps its last); texts of different
+// classes keep one that no detection takes, or the empty text when neither is such. Out of line,
+// as `mergedWithNull` below.
+[[gnu::noinline]] Value mergedTexts(const Value& a, const Value& b) {
+  const TextClass mine = textClassOf(a.stringValue());
+  const TextClass theirs = textClassOf(b.stringValue());
+  if (mine == theirs) return mine == TextClass::url ? b : a;
+  if (mine == TextClass::plain) return a;
+  if (theirs == TextClass::plain) return b;
+  return Value::string("");
+}
+
+// Numbers widen to double when either side is one, and keep B's double, else A's number. As for
+// texts, a number above the time-interval threshold is kept only when both are above it;
+// otherwise the one below it is kept, as a double when the other was one.
+[[gnu::noinline]] Value mergedNumbers(const Value& a, const Value& b) {
+  const Value::Number& na = a.numberValue();
+  const Value::Number& nb = b.numberValue();
+  const bool dateA = isIntervalNumber(na);
+  const bool dateB = isIntervalNumber(nb);
+  if (dateA == dateB) return nb.isDouble() ? b : a;
+  const Value& kept = dateA ? b : a;
+  const Value::Number& other = dateA ? na : nb;
+  if (kept.numberValue().isDouble() || other.isInt()) return kept;
+  return Value::number(Value::Number::double_(kept.numberValue().asDouble()));
 }
 
 // `mergedWith` where either side is a null. Out of line: the inner values it holds would
@@ -221,13 +250,10 @@ Value mergedWith(const Value& a, const Value& b) {
       if (b.is(Kind::bool_)) return Value::bool_(a.boolValue() && b.boolValue());
       break;
     case Kind::number:
-      if (b.is(Kind::number)) {
-        // The kind widens to double; the value is B's double, else A's number.
-        return b.numberValue().isDouble() ? b : a;
-      }
+      if (b.is(Kind::number)) return mergedNumbers(a, b);
       break;
     case Kind::string:
-      if (b.is(Kind::string)) return isUrlWithHost(a.stringValue()) ? b : a;
+      if (b.is(Kind::string)) return mergedTexts(a, b);
       if (b.is(Kind::url)) return a;
       break;
     case Kind::url:
@@ -246,7 +272,9 @@ Value mergedWith(const Value& a, const Value& b) {
       }
       break;
     case Kind::date:
-      if (b.is(Kind::date)) return a;
+      // Dates written in two ways are read by no one decoding, and keeping either way would
+      // make the result depend on which came first.
+      if (b.is(Kind::date) && a.dateKind() == b.dateKind()) return a;
       break;
     default:
       break;

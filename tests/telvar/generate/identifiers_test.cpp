@@ -451,6 +451,26 @@ TEST(TypeNames, KeysHoldingTheSignaturesSeparatorsNeverMakeTwoShapesOne) {
   EXPECT_EQ(*names.find({"root", "q", "c"}), "C2");
 }
 
+TEST(TypeNames, IntervalDatesShareAShapeWhetherReadFromNumbersOrTexts) {
+  // {"x": {"item": {"t": 1700000000}}, "y": {"item": {"t": "1700000000"}},
+  //  "z": {"item": {"t": "2024-01-01T00:00:00Z"}}}: the languages write both intervals as one
+  // date type, so the first two are one type; a date written as a text of its own is not.
+  auto date = [](Value::DateKind kind) { return PropertyType::primitive(Primitive::date(kind)); };
+  auto holder = [](const std::string& key, PropertyType t) {
+    return object({"root", key}, {{"item", object({"root", key, "item"}, {{"t", std::move(t)}})}});
+  };
+  const PropertyType root =
+      object({"root"}, {{"x", holder("x", date(Value::DateKind::timeIntervalSince1970))},
+                        {"y", holder("y", date(Value::DateKind::timeIntervalText))},
+                        {"z", holder("z", date(Value::DateKind::iso8601))}});
+  TypeNames::Language language;
+  language.formed = [](const Names& path) { return formed(path); };
+  const TypeNames names(Code::object(root.sharedObject()), language);
+  EXPECT_EQ(*names.find({"root", "x", "item"}), "Item");
+  EXPECT_EQ(*names.find({"root", "y", "item"}), "Item");
+  EXPECT_EQ(*names.find({"root", "z", "item"}), "Item2");
+}
+
 TEST(TypeNames, TheUsersOwnNamesAreKeptAndFormedNamesAvoidThemAndReservedOnes) {
   const PropertyType root =
       object({"root"}, {{"a", object({"root", "a"}, {{"x", integer()}})},

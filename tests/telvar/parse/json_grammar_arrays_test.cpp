@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -189,7 +190,8 @@ TEST(LargeJsonArrays, OneHugeElementAmongSmallOnes) {
 // in every record and then missing from some (its null would hold a later number than the
 // first), members that turn from numbers into texts, one that is a text in a few records, and a
 // member of listed objects merged to `empty` early on, which later lists lack and then give as
-// null.
+// null; texts and numbers that date or URL detection would take, with a few that it would not
+// (or would take as another kind) at places of their own.
 std::string record(std::size_t i, std::size_t n) {
   const std::string k = std::to_string(i);
   std::string r = "{\"id\":" + k;
@@ -208,6 +210,14 @@ std::string record(std::size_t i, std::size_t n) {
                     : ",\"items\":[{\"c\":true}]";
   if (i % 6 != 0) r += ",\"grid\":[[" + k + "],[null],[]]";
   r += ",\"flag\":" + std::string(i % 2 ? "true" : "false");
+  const std::string stamp = std::to_string(1700000000 + i);
+  r += ",\"when\":\"" + std::string(i % 1013 == 500 ? "soon" : "2024-01-01T00:00:00Z") + "\"";
+  r += ",\"stamp\":" + (i == n / 4 || i == 3 * n / 4 ? k : i % 11 == 0 ? stamp + ".5" : stamp);
+  r += ",\"code\":\"" +
+       (i == n / 3       ? "https://example.com/" + k
+        : i == 2 * n / 3 ? std::string("2024-01-01T00:00:00Z")
+                         : stamp) +
+       "\"";
   // Listed objects that lack "gone", and some that give it as null.
   const std::string later = i % 7 ? "[{\"k\":1}]" : "[{\"k\":1,\"gone\":null}]";
   if (i < 100) r += ",\"list\":[{\"gone\":1}]";
@@ -229,6 +239,30 @@ TEST(LargeJsonArrays, MergeAsTheirElementsOneByOne) {
   expectMergingParseMatchesPlainParse(array, "records");
   expectMergingParseMatchesPlainParse("{\"a\":" + array + ",\"b\":" + array + "}",
                                       "records in an object");
+}
+
+// A list of web addresses whose run of dates begins at `from`, with a text that no detection
+// takes later on: in order, the address and the date leave no text of either class, and the
+// later text does not change that. A piece that begins with the dates folds to that later text,
+// which is not what follows the addresses one by one.
+TEST(LargeJsonArrays, TextsOfDifferentClassesMergeAsOneByOneWhereverAPieceBegins) {
+  // 4300 texts of 23 bytes: pieces of 32 KB, about 1425 texts each. Every place around the first
+  // two cuts is tried.
+  constexpr int kTexts = 4300;
+  for (int from = 1; from < 3000; from += std::min(from % 1425, 1425 - from % 1425) < 40 ? 1 : 50) {
+    std::string array = "[";
+    for (int i = 0; i < kTexts; ++i) {
+      array += i ? "," : "";
+      array += i < from        ? "\"https://example.com/\""
+               : i == from + 3 ? "\"later text\""
+                               : "\"2024-01-01T00:00:00Z\"";
+    }
+    array += "]";
+    ASSERT_GT(array.size(), std::size_t{64} << 10);
+    auto merging = jsonMergingValueParser().parse(array);
+    ASSERT_TRUE(merging);
+    ASSERT_EQ(describe(merging->output.arrayValue().values[0]), "\"\"") << from;
+  }
 }
 
 // Records of keys of their own (wide records), some keys shared and one spelled two ways: the

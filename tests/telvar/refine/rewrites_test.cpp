@@ -387,6 +387,18 @@ TEST(ApplyingDictionaryObjects, RewritesTheFoldedValueAndReachesArrayElements) {
       Value::array({"Unknown", "rows"}, {Value::dictionary({"Unknown", "rows"}, integer(1))}));
 }
 
+TEST(ApplyingDictionaryObjects, DatesWrittenInDifferentWaysFoldToAnUnknownValueInEitherOrder) {
+  const ValueMeta detecting(true, true, true);
+  for (const char* json : {R"({"d": {"a": "2024-01-01T00:00:00Z", "b": 1700000000}})",
+                           R"({"d": {"b": 1700000000, "a": "2024-01-01T00:00:00Z"}})"}) {
+    const Value root = detected(parsed(json), detecting, {}, kRoot);
+    const Value result = applyingDictionaryObjects(root, dictionaries({"d"}));
+    EXPECT_EQ(*result.objectValue().dictionary.find("d"),
+              Value::dictionary({"Unknown", "d"}, Value::mixed()))
+        << json;
+  }
+}
+
 // ---- Depth ------------------------------------------------------------------------------------
 
 TEST(Rewrites, RunAtTheGrammarsDepthLimitOnASmallStack) {

@@ -107,17 +107,70 @@ TEST(Merge, RefinedCasesAndNullsOnEitherSide) {
   const Value a = Value::url({"https://a.example"});
   EXPECT_EQ(merge(a, Value::url({"https://b.example"})), "url(https://a.example)");
   EXPECT_EQ(merge(a, text("plain")), "\"plain\"");
-  EXPECT_EQ(merge(Value::date(Value::DateKind::iso8601),
-                  Value::date(Value::DateKind::timeIntervalSince1970)),
-            "date(iso8601)");
+  EXPECT_EQ(merge(Value::date(Value::DateKind::timeIntervalText),
+                  Value::date(Value::DateKind::timeIntervalText)),
+            "date(interval text)");
+  // Dates written in different ways do not merge, in either order.
+  for (const auto& kinds :
+       {std::pair{Value::DateKind::iso8601, Value::DateKind::timeIntervalSince1970},
+        std::pair{Value::DateKind::iso8601, Value::DateKind::timeIntervalText},
+        std::pair{Value::DateKind::timeIntervalSince1970, Value::DateKind::timeIntervalText}}) {
+    EXPECT_EQ(merge(Value::date(kinds.first), Value::date(kinds.second)), "mixed");
+    EXPECT_EQ(merge(Value::date(kinds.second), Value::date(kinds.first)), "mixed");
+  }
+}
+
+// Detection runs on the one value a fold keeps: that value must be one every element would be
+// detected as, whichever came first.
+TEST(Merge, KeepsATextOrNumberThatDetectionTakesOnlyWhereAllAreSuch) {
+  const std::pair<std::vector<std::string_view>, const char*> cases[] = {
+      // Texts of one class keep the first, or the last of web addresses.
+      {{R"("2024-01-01T00:00:00Z")", R"("2025-06-01T12:00:00.5+02:00")"},
+       R"("2024-01-01T00:00:00Z")"},
+      {{R"("1700000000")", R"("1.8e9")"}, R"("1700000000")"},
+      {{R"("https://a.example/x")", R"("https://b.example/y")"}, R"("https://b.example/y")"},
+      // Texts of different classes keep one that nothing detects, in either order.
+      {{R"("2024-01-01T00:00:00Z")", R"("abc")"}, R"("abc")"},
+      {{R"("abc")", R"("2024-01-01T00:00:00Z")"}, R"("abc")"},
+      {{R"("1700000000")", R"("5")"}, R"("5")"},
+      {{R"("5")", R"("1700000000")"}, R"("5")"},
+      {{R"("2024-01-01T00:00:00Z")", R"("plain")", R"("https://a.example/x")"}, R"("plain")"},
+      // ... or no text at all when there is none such.
+      {{R"("https://a.example/x")", R"("2024-01-01T00:00:00Z")"}, R"("")"},
+      {{R"("1700000000")", R"("2024-01-01T00:00:00Z")", R"("1800000000")"}, R"("")"},
+      // Numbers above the time-interval threshold are kept only over others above it.
+      {{"1700000000", "5"}, "5"},
+      {{"5", "1700000000"}, "5"},
+      {{"1000000000", "1700000000"}, "1000000000"},
+      {{"1700000000", "1800000000"}, "1700000000"},
+      {{"2.5", "1.5e9"}, "double(2.5)"},
+      {{"1.5e9", "2.5"}, "double(2.5)"},
+      // A double on either side makes the kept number a double.
+      {{"1.5e9", "5"}, "double(5)"},
+      {{"5", "1.5e9"}, "double(5)"},
+      {{"1700000000", "2.5"}, "double(2.5)"},
+      {{"1.5e9", "1700000000"}, "double(1.5e+09)"},
+      {{"1700000000", "1.5e9"}, "double(1.5e+09)"},
+  };
+  for (const auto& [texts, expected] : cases) {
+    std::string what;
+    for (auto t : texts) what += std::string(t) + " ";
+    EXPECT_EQ(fold(texts), expected) << what;
+  }
 }
 
 // A type as text with each object's properties sorted by key: the order of properties follows
 // the order in which keys were first seen, which is no part of the type.
 std::string typeText(const PropertyType& type) {
   switch (type.kind()) {
-    case PropertyType::Kind::primitive:
-      return std::to_string(static_cast<int>(type.primitiveValue().kind()));
+    case PropertyType::Kind::primitive: {
+      const Primitive& primitive = type.primitiveValue();
+      std::string out = std::to_string(static_cast<int>(primitive.kind()));
+      if (primitive.kind() == Primitive::Kind::date) {
+        out += "/" + std::to_string(static_cast<int>(primitive.dateKind()));
+      }
+      return out;
+    }
     case PropertyType::Kind::object: {
       std::vector<std::string> members;
       for (const Property& p : type.objectValue().properties) {
@@ -149,11 +202,15 @@ std::string randomJson(std::mt19937& random, int depth) {
     case 1:
       return random() % 2 ? "true" : "false";
     case 2:
-      return std::to_string(random() % 5);
+      return random() % 3 ? std::to_string(random() % 5) : "1700000000";
     case 3:
-      return "2.5";
-    case 4:
-      return random() % 2 ? "\"a\"" : "\"https://example.com/x\"";
+      return random() % 2 ? "2.5" : "1.5e9";
+    case 4: {
+      // A text of each class that detection tells apart, and one it takes for none.
+      const char* texts[] = {"\"a\"", "\"https://example.com/x\"", "\"2024-01-02T03:04:05Z\"",
+                             "\"1700000000\"", "\"7\""};
+      return texts[random() % 5];
+    }
     case 5:
       return "[]";
     case 6: {
@@ -175,12 +232,14 @@ std::string randomJson(std::mt19937& random, int depth) {
   }
 }
 
-// The type inferred for the list of `elements` in this order, as the road refines it.
-std::string listType(const std::vector<std::string>& elements) {
+// The type inferred for the list of `elements` in this order, as the road refines it with URL,
+// ISO 8601 and time-interval detection on, or with every detection off.
+std::string listType(const std::vector<std::string>& elements, bool detecting = true) {
   std::string text = "[";
   for (std::size_t i = 0; i < elements.size(); ++i) text += (i ? "," : "") + elements[i];
   text += "]";
-  const Value refined = detected(json(text), ValueMeta(), {}, Names{"Root"});
+  const ValueMeta meta = detecting ? ValueMeta(true, true, true) : ValueMeta();
+  const Value refined = detected(json(text), meta, {}, Names{"Root"});
   return typeText(Code(refined).asPropertyType());
 }
 
@@ -190,9 +249,36 @@ TEST(Merge, AListsTypeIsTheSameInEveryOrderOfItsElements) {
     std::vector<std::string> elements(2 + random() % 4);
     for (std::string& element : elements) element = randomJson(random, 0);
     std::sort(elements.begin(), elements.end());
-    const std::string first = listType(elements);
+    for (const bool detecting : {true, false}) {
+      const std::string first = listType(elements, detecting);
+      do {
+        ASSERT_EQ(listType(elements, detecting), first)
+            << ::testing::PrintToString(elements) << " detecting " << detecting;
+      } while (std::next_permutation(elements.begin(), elements.end()));
+    }
+  }
+}
+
+TEST(Merge, AListIsOfDatesOrAddressesOnlyWhenEveryElementIsOne) {
+  const std::string date = "0/0";      // an ISO 8601 date
+  const std::string interval = "0/1";  // a time-interval date read from a number
+  const std::string text = "4";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{R"("2024-01-01T00:00:00Z")", R"("abc")"}, "[" + text + "]"},
+      {{R"("2024-01-01T00:00:00Z")", R"("2025-01-01T00:00:00.25Z")"}, "[" + date + "]"},
+      {{R"("https://a.example/x")", R"("x")"}, "[" + text + "]"},
+      {{R"("https://a.example/x")", R"("2024-01-01T00:00:00Z")"}, "[" + text + "]"},
+      {{R"("https://a.example/x")", R"("https://b.example")"}, "[5]"},
+      {{"1700000000", "5"}, "[2]"},
+      {{"1700000000", "1800000000"}, "[" + interval + "]"},
+      {{"2.5", "1.5e9"}, "[3]"},
+      {{"1.5e9", "1700000000"}, "[" + interval + "]"},
+      {{"1700000000", "2.5"}, "[3]"},
+  };
+  for (auto [elements, expected] : cases) {
+    std::sort(elements.begin(), elements.end());
     do {
-      ASSERT_EQ(listType(elements), first) << ::testing::PrintToString(elements);
+      EXPECT_EQ(listType(elements), expected) << ::testing::PrintToString(elements);
     } while (std::next_permutation(elements.begin(), elements.end()));
   }
 }
