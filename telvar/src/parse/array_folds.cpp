@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "telvar/refine/detectable.h"
+#include "telvar/value/detectable.h"
 
 namespace telvar::detail {
 namespace {

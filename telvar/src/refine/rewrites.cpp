@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "refine/path_matcher.h"
-#include "telvar/refine/detectable.h"
+#include "telvar/value/detectable.h"
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
 #include "telvar/value/merge.h"

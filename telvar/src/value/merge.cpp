@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "telvar/refine/detectable.h"
+#include "telvar/value/detectable.h"
 #include "telvar/unicode/text.h"
 
 namespace telvar {

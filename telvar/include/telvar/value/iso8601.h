@@ -1,3 +1,4 @@
+// The strict internet date-time test (RFC 3339) that date detection and the merge rule share.
 #pragma once
 
 #include <string_view>

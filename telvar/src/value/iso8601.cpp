@@ -1,4 +1,4 @@
-#include "telvar/refine/iso8601.h"
+#include "telvar/value/iso8601.h"
 
 namespace telvar {
 namespace {

@@ -1,11 +1,11 @@
-#include "telvar/refine/detectable.h"
+#include "telvar/value/detectable.h"
 
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "telvar/refine/iso8601.h"
+#include "telvar/value/iso8601.h"
 #include "telvar/value/url.h"
 
 namespace telvar {

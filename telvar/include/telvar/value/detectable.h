@@ -1,3 +1,4 @@
+// Which detection a text or number would fall under, so that merging and detection agree.
 #pragma once
 
 #include <string_view>
