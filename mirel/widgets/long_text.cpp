@@ -124,4 +124,54 @@ QString DisplayText::sourceText(QStringView source, qsizetype start, qsizetype e
   return source.mid(from, to - from).toString();
 }
 
+bool DisplayText::isCutAt(qsizetype position) const {
+  return std::binary_search(m_cuts.begin(), m_cuts.end(), position);
+}
+
+qsizetype DisplayText::shownPosition(qsizetype position, bool afterCut) const {
+  // The cut at index i stands before the original character at cuts[i] - i; those positions
+  // never decrease.
+  std::size_t low = 0;
+  std::size_t high = m_cuts.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const qsizetype before = m_cuts[middle] - static_cast<qsizetype>(middle);
+    if (afterCut ? before <= position : before < position) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return position + static_cast<qsizetype>(low);
+}
+
+void DisplayText::edited(qsizetype position, qsizetype removed, QStringView added) {
+  position = std::clamp<qsizetype>(position, 0, m_text.size());
+  removed = std::clamp<qsizetype>(removed, 0, m_text.size() - position);
+  // The text layout may report a wider range than the edit; narrowed to what differs, a cut's
+  // line feed that was reported as removed and added again stays a cut.
+  const TextChange change = textChange(QStringView(m_text).mid(position, removed), added);
+  const qsizetype start = position + change.start;
+  const qsizetype end = start + change.removed;
+  const qsizetype shift = change.inserted.size() - change.removed;
+  auto first = std::lower_bound(m_cuts.begin(), m_cuts.end(), start);
+  auto last = std::lower_bound(first, m_cuts.end(), end);
+  first = m_cuts.erase(first, last);
+  for (auto cut = first; cut != m_cuts.end(); ++cut) *cut += shift;
+  m_text.replace(position, removed, added.toString());
+}
+
+QString DisplayText::withoutCuts(QStringView shown, qsizetype start) const {
+  QString source;
+  source.reserve(shown.size());
+  qsizetype from = 0;
+  for (auto cut = std::lower_bound(m_cuts.begin(), m_cuts.end(), start);
+       cut != m_cuts.end() && *cut < start + shown.size(); ++cut) {
+    source += shown.mid(from, *cut - start - from);
+    from = *cut - start + 1;
+  }
+  source += shown.mid(from);
+  return source;
+}
+
 }  // namespace mirel

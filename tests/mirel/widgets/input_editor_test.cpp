@@ -239,6 +239,8 @@ class InputEditorTest : public QObject {
                          QStringLiteral("\u00A0\"}");
     f.editor.setInputText(text);
     QVERIFY(f.editor.isReadOnly());
+    QTRY_VERIFY(!f.editor.isLoading());
+    QVERIFY(f.editor.isReadOnly());
     QVERIFY(f.editor.document()->blockCount() >
             mirel::DisplayText::longestInputLine / mirel::DisplayText::displayLineLength);
     QCOMPARE(f.editor.inputText(), text);
