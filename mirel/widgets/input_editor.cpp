@@ -546,11 +546,11 @@ void InputEditor::moveSelectionTo(int position) {
   if (position >= start && position <= end) return;  // dropped onto itself
   const QString moved = selectionSource(selection);
   const int target = position > end ? position - (end - start) : position;
-  selection.beginEditBlock();
+  // Two edits, not one block: a block would report one range from the removal to the insertion,
+  // and the cuts of a long line between them would seem removed and typed again.
   selection.removeSelectedText();
   selection.setPosition(target);
   selection.insertText(moved);
-  selection.endEditBlock();
   selection.setPosition(target);
   selection.setPosition(target + static_cast<int>(moved.size()), QTextCursor::KeepAnchor);
   setTextCursor(selection);

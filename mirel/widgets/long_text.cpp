@@ -148,14 +148,11 @@ qsizetype DisplayText::shownPosition(qsizetype position, bool afterCut) const {
 void DisplayText::edited(qsizetype position, qsizetype removed, QStringView added) {
   position = std::clamp<qsizetype>(position, 0, m_text.size());
   removed = std::clamp<qsizetype>(removed, 0, m_text.size() - position);
-  // The text layout may report a wider range than the edit; narrowed to what differs, a cut's
-  // line feed that was reported as removed and added again stays a cut.
-  const TextChange change = textChange(QStringView(m_text).mid(position, removed), added);
-  const qsizetype start = position + change.start;
-  const qsizetype end = start + change.removed;
-  const qsizetype shift = change.inserted.size() - change.removed;
-  auto first = std::lower_bound(m_cuts.begin(), m_cuts.end(), start);
-  auto last = std::lower_bound(first, m_cuts.end(), end);
+  // A change of formats only is reported as its characters removed and added again.
+  if (removed == added.size() && QStringView(m_text).mid(position, removed) == added) return;
+  const qsizetype shift = added.size() - removed;
+  auto first = std::lower_bound(m_cuts.begin(), m_cuts.end(), position);
+  auto last = std::lower_bound(first, m_cuts.end(), position + removed);
   first = m_cuts.erase(first, last);
   for (auto cut = first; cut != m_cuts.end(); ++cut) *cut += shift;
   m_text.replace(position, removed, added.toString());

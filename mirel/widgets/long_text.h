@@ -101,9 +101,8 @@ class DisplayText {
   [[nodiscard]] qsizetype shownPosition(qsizetype position, bool afterCut) const;
 
   /// Takes an edit of the shown text (which must still be held, not taken): the shown range of
-  /// `removed` characters at `position` became `added`. Only the characters that really
-  /// changed count as removed, so a cut stays a cut unless its own line feed was deleted; every
-  /// added character belongs to the original text.
+  /// `removed` characters at `position` became `added`. The cuts in that range are gone with it;
+  /// every added character belongs to the original text, so the range must be exactly the edit.
   void edited(qsizetype position, qsizetype removed, QStringView added);
   /// The original text of the shown characters `shown`, which start at shown position `start`.
   [[nodiscard]] QString withoutCuts(QStringView shown, qsizetype start) const;
