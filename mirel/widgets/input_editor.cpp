@@ -104,16 +104,16 @@ QString InputEditor::inputText() const {
 
 void InputEditor::setInputText(const QString& text) {
   if (text == m_shownSource) return;
-  if (m_loading || DisplayText::needsCuts(text, DisplayText::longestInputLine) ||
-      (!m_display.isCut() && DisplayText::needsCuts(text, DisplayText::longestEditedLine)) ||
-      m_readOnlyCut) {
-    showText(text);
+  const TextShape shape = shapeOf(text);
+  if (m_loading || m_readOnlyCut || shape.longestLine > DisplayText::longestInputLine ||
+      (!m_display.isCut() && shape.longestLine > DisplayText::longestEditedLine)) {
+    showText(text, shape);
     return;
   }
-  replaceChangedRange(text);
+  replaceChangedRange(text, shape);
 }
 
-void InputEditor::replaceChangedRange(const QString& text) {
+void InputEditor::replaceChangedRange(const QString& text, const TextShape& shape) {
   const QString shown = inputText();
   if (text == shown) {
     m_shownSource = text;
@@ -121,7 +121,7 @@ void InputEditor::replaceChangedRange(const QString& text) {
   }
   const TextChange change = textChange(shown, text);
   if (change.inserted.size() > longestTextShownAtOnce) {
-    showText(text);
+    showText(text, shape);
     return;
   }
   // An undo or a format is applied as the edit it is: only the range that differs is replaced,
@@ -134,7 +134,7 @@ void InputEditor::replaceChangedRange(const QString& text) {
   m_settingText = true;
   m_reportTimer.stop();
   setPending(false);
-  setWrapModeFor(this, text);
+  setWrapMode(this, wrapModeFor(shape));
   // In a text shown cut, the change starts after a cut that stands where it starts and ends
   // before one that stands where it ends, so that the cuts around it stay.
   const qsizetype start = m_display.shownPosition(change.start, true);
@@ -164,14 +164,14 @@ void InputEditor::replaceChangedRange(const QString& text) {
   m_shownSource = text;
 }
 
-void InputEditor::showText(const QString& text) {
+void InputEditor::showText(const QString& text, const TextShape& shape) {
   m_settingText = true;
   m_replacingAll = true;
   m_reportTimer.stop();
   setPending(false);
   stopLoading();
-  m_readOnlyCut = DisplayText::needsCuts(text, DisplayText::longestInputLine);
-  m_display = DisplayText::needsCuts(text, DisplayText::longestEditedLine)
+  m_readOnlyCut = shape.longestLine > DisplayText::longestInputLine;
+  m_display = shape.longestLine > DisplayText::longestEditedLine
                   ? DisplayText::of(text, DisplayText::longestEditedLine)
                   : DisplayText();
   // A text that is only read keeps no second copy of itself; one that is edited keeps its
@@ -179,7 +179,8 @@ void InputEditor::showText(const QString& text) {
   QString shown = !m_display.isCut() ? text
                   : m_readOnlyCut    ? m_display.takeText()
                                      : m_display.text();
-  setWrapModeFor(this, shown);
+  // The text's own runs decide the mode, also where a cut splits one.
+  setWrapMode(this, wrapModeFor(shape));
   m_shownSource = text;
   if (shown.size() <= longestTextShownAtOnce) {
     setReadOnly(m_readOnlyCut);
@@ -495,7 +496,7 @@ void InputEditor::insertFromMimeData(const QMimeData* source) {
     const qsizetype start = m_display.sourcePosition(cursor.selectionStart());
     text.replace(start, m_display.sourcePosition(cursor.selectionEnd()) - start, pasted);
     deliverPendingReport();
-    showText(text);
+    showText(text, shapeOf(text));
     placeCaret(start + pasted.size());
     if (onUpdatedText) onUpdatedText(text);
     return;

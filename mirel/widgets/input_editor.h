@@ -104,11 +104,11 @@ class InputEditor : public QPlainTextEdit {
   void textEdited();
   void report();
   void setPending(bool pending);
-  void showText(const QString& text);
+  void showText(const QString& text, const TextShape& shape);
   void loadSome();
   void stopLoading();
   void placeCaret(qsizetype sourcePosition);
-  void replaceChangedRange(const QString& text);
+  void replaceChangedRange(const QString& text, const TextShape& shape);
   void shownTextChanged(int position, int removed, int added);
   [[nodiscard]] QString selectionSource(const QTextCursor& selection) const;
   void insertNewline();

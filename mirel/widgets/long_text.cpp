@@ -50,11 +50,39 @@ QTextOption::WrapMode wrapModeFor(QStringView text) {
   return hasLongRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
-bool setWrapModeFor(QPlainTextEdit* pane, QStringView text) {
-  const QTextOption::WrapMode mode = wrapModeFor(text);
+bool setWrapMode(QPlainTextEdit* pane, QTextOption::WrapMode mode) {
   if (pane->wordWrapMode() == mode) return false;
   pane->setWordWrapMode(mode);
   return true;
+}
+
+bool setWrapModeFor(QPlainTextEdit* pane, QStringView text) {
+  return setWrapMode(pane, wrapModeFor(text));
+}
+
+TextShape shapeOf(QStringView text) {
+  TextShape shape;
+  qsizetype line = 0;
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == '\n' || u == '\r' || u == 0x2028 || u == 0x2029) {
+      shape.longestLine = std::max(shape.longestLine, line);
+      shape.longestRun = std::max(shape.longestRun, run);
+      line = 0;
+      run = 0;
+    } else if (u == ' ' || u == '\t') {
+      shape.longestRun = std::max(shape.longestRun, run);
+      run = 0;
+      ++line;
+    } else {
+      ++line;
+      ++run;
+    }
+  }
+  shape.longestLine = std::max(shape.longestLine, line);
+  shape.longestRun = std::max(shape.longestRun, run);
+  return shape;
 }
 
 void CaretGlyphs::update(const QPlainTextEdit* pane) {

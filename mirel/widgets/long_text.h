@@ -41,6 +41,22 @@ inline constexpr qsizetype longRunLength = 2000;
 /// when the text holds a long run.
 [[nodiscard]] QTextOption::WrapMode wrapModeFor(QStringView text);
 
+/// A text's longest line and longest run without a space, tab or line break, found in one pass.
+struct TextShape {
+  qsizetype longestLine = 0;
+  qsizetype longestRun = 0;
+};
+[[nodiscard]] TextShape shapeOf(QStringView text);
+
+/// The wrap mode for a pane that shows a text of `shape`.
+[[nodiscard]] inline QTextOption::WrapMode wrapModeFor(const TextShape& shape) {
+  return shape.longestRun > longRunLength ? QTextOption::WrapAnywhere
+                                          : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+/// Sets `pane`'s wrap mode to `mode`; true when it changed.
+bool setWrapMode(QPlainTextEdit* pane, QTextOption::WrapMode mode);
+
 /// Sets `pane`'s wrap mode for `text`; true when it changed.
 bool setWrapModeFor(QPlainTextEdit* pane, QStringView text);
 

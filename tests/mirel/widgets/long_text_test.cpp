@@ -121,6 +121,24 @@ class LongTextTest : public QObject {
     QCOMPARE(shown.sourceText(text, cut - 3, cut + 4), text.mid(cut - 3, 6));
   }
 
+  void aTextsShapeIsItsLongestLineAndItsLongestRun() {
+    QCOMPARE(mirel::shapeOf(u"").longestLine, 0);
+    const mirel::TextShape shape = mirel::shapeOf(u"ab cd\tefg\r\nabcdef ghijklmn");
+    QCOMPARE(shape.longestLine, 15);
+    QCOMPARE(shape.longestRun, 8);
+    // Every kind of line break ends a line and a run; spaces and tabs end only a run.
+    for (const QChar separator : {QChar('\n'), QChar('\r'), QChar(QChar::LineSeparator),
+                                  QChar(QChar::ParagraphSeparator)}) {
+      const mirel::TextShape split = mirel::shapeOf(QStringLiteral("xxx") + separator + "yy");
+      QCOMPARE(split.longestLine, 3);
+      QCOMPARE(split.longestRun, 3);
+    }
+    const QString run(mirel::longRunLength + 1, QLatin1Char('z'));
+    QCOMPARE(mirel::wrapModeFor(mirel::shapeOf(run)), QTextOption::WrapAnywhere);
+    QCOMPARE(mirel::wrapModeFor(mirel::shapeOf(run.mid(1) + " " + run.mid(1))),
+             QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+
   void editsOfACutTextKeepTheMappingToTheText() {
     const qsizetype length = mirel::DisplayText::displayLineLength;
     QString text;
