@@ -274,8 +274,7 @@ QString InputEditor::selectionSource(const QTextCursor& selection) const {
     return m_display.sourceText(m_shownSource, selection.selectionStart(),
                                 selection.selectionEnd());
   }
-  return m_display.withoutCuts(withLineFeeds(selection.selectedText()),
-                               selection.selectionStart());
+  return m_display.withoutCuts(withLineFeeds(selection.selectedText()), selection.selectionStart());
 }
 
 void InputEditor::setFontSize(double pointSize) {

@@ -125,8 +125,8 @@ class InputEditor : public QPlainTextEdit {
  private:
   QTimer m_reportTimer;
   QTimer m_loadTimer;
-  QString m_shownSource;  // the text last given to setInputText
-  DisplayText m_display;  // the cuts of a text with long lines
+  QString m_shownSource;       // the text last given to setInputText
+  DisplayText m_display;       // the cuts of a text with long lines
   bool m_readOnlyCut = false;  // its lines are too long to be edited
   QString m_loadText;          // the shown text while it is being laid out
   qsizetype m_loaded = 0;

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -385,7 +385,9 @@ class InputEditorTest : public QObject {
   void aLargeTextIsLaidOutAPartAtATimeWithTheWholeTextKept() {
     Fixture f;
     QStringList lines;
-    for (int i = 0; i < 40000; ++i) lines.append(QStringLiteral("  \"key%1\": \"\u00A0%1\",").arg(i));
+    for (int i = 0; i < 40000; ++i) {
+      lines.append(QStringLiteral("  \"key%1\": \"\u00A0%1\",").arg(i));
+    }
     const QString text = QStringLiteral("{\n") + lines.join('\n') + QStringLiteral("\n}");
     QVERIFY(text.size() > InputEditor::longestTextShownAtOnce);
     f.editor.setInputText(text);
