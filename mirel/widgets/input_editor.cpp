@@ -270,6 +270,10 @@ void InputEditor::shownTextChanged(int position, int removed, int added) {
 }
 
 QString InputEditor::selectionSource(const QTextCursor& selection) const {
+  if (m_loading && selection.selectionEnd() >= document()->characterCount() - 1) {
+    // The rest of the text is not laid out yet; a selection up to the end takes it too.
+    return m_shownSource.mid(m_display.sourcePosition(selection.selectionStart()));
+  }
   if (m_readOnlyCut) {
     return m_display.sourceText(m_shownSource, selection.selectionStart(),
                                 selection.selectionEnd());

@@ -395,6 +395,10 @@ class InputEditorTest : public QObject {
     if (f.editor.isLoading()) {
       QVERIFY(f.editor.isReadOnly());
       QTest::keyClick(&f.editor, Qt::Key_A);
+      // Copying all of it meanwhile gives all of it.
+      f.editor.selectAll();
+      f.editor.copy();
+      QCOMPARE(QApplication::clipboard()->text(), text);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!f.editor.isLoading(), 60000);
     QVERIFY(!f.editor.isReadOnly());
