@@ -116,13 +116,19 @@ QString writeDocument(const QTemporaryDir& dir, Sample sample, std::size_t bytes
   return path;
 }
 
-// Opens `path` in a new window and waits until its first output shows.
+// Waits until the input editor has laid out the whole of its text.
+void waitForInput(EditorWindow* window) {
+  while (window->inputEditor()->isLoading()) QTest::qWait(5);
+}
+
+// Opens `path` in a new window and waits until its first output shows and its input is complete.
 EditorWindow* openAndShow(const QString& path) {
   MirelDocument::OpenResult opened = MirelDocument::open(path);
   auto* window = new EditorWindow(std::move(opened.document));
   QSignalSpy shown(window->generationRun(), &mirel::GenerationRun::outputChanged);
   window->show();
   shown.wait(600000);
+  waitForInput(window);
   return window;
 }
 
@@ -137,6 +143,7 @@ void BM_OpenDocumentUntilOutputShows(benchmark::State& state) {
   const QString path = writeDocument(dir, static_cast<Sample>(state.range(0)),
                                      static_cast<std::size_t>(state.range(1)));
   double longestBlock = 0;
+  double inputComplete = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
@@ -148,12 +155,16 @@ void BM_OpenDocumentUntilOutputShows(benchmark::State& state) {
     watch.start();
     shown.wait(600000);
     const double seconds = clock.nsecsElapsed() / 1e9;
+    // The input is shown a part at a time; the time until all of it is laid out is told apart.
+    waitForInput(window);
+    inputComplete = std::max(inputComplete, clock.nsecsElapsed() / 1e6);
     longestBlock = std::max(longestBlock, watch.stop());
     state.SetIterationTime(seconds);
     if (!window->generationRun()->isOutputCode()) state.SkipWithError("no code was generated");
     delete window;
   }
   state.counters["longest_block_ms"] = longestBlock;
+  state.counters["input_complete_ms"] = inputComplete;
 }
 BENCHMARK(BM_OpenDocumentUntilOutputShows)
     ->ArgNames({"sample", "bytes"})
@@ -260,6 +271,7 @@ void BM_PasteALargeSample(benchmark::State& state) {
   const QString text =
       QString::fromStdString(sampleText(pretty, static_cast<std::size_t>(state.range(0))));
   double longestBlock = 0;
+  double inputComplete = 0;
   for (auto _ : state) {
     EditorWindow* window = openAndShow(writeDocument(dir, longKey, 1));
     QApplication::clipboard()->setText(text);
@@ -272,10 +284,13 @@ void BM_PasteALargeSample(benchmark::State& state) {
     QTimer::singleShot(0, window->inputEditor(), &QPlainTextEdit::paste);
     updated.wait(600000);
     state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    waitForInput(window);
+    inputComplete = std::max(inputComplete, clock.nsecsElapsed() / 1e6);
     longestBlock = std::max(longestBlock, watch.stop());
     delete window;
   }
   state.counters["longest_block_ms"] = longestBlock;
+  state.counters["input_complete_ms"] = inputComplete;
 }
 BENCHMARK(BM_PasteALargeSample)
     ->Arg(40 << 20)

@@ -95,7 +95,11 @@ void EditorWindow::buildPanes() {
   m_input->onUpdatedText = [this](const QString& text) {
     telvar::Model model = m_document->model();
     model.setInput(text.toStdString());
+    // The editor shows this text already; converting a large one back to compare would cost
+    // as much again.
+    m_takingInput = true;
     m_document->setModel(std::move(model));
+    m_takingInput = false;
   };
   m_input->onPendingChanged = [this](bool pending) {
     if (pending) {
@@ -229,7 +233,7 @@ void EditorWindow::showEvent(QShowEvent* event) {
 }
 
 void EditorWindow::modelChanged() {
-  m_input->setInputText(QString::fromStdString(m_document->model().input()));
+  if (!m_takingInput) m_input->setInputText(QString::fromStdString(m_document->model().input()));
   m_form->reload();
   updateUndo();
 }

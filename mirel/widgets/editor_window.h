@@ -120,6 +120,7 @@ class EditorWindow : public QMainWindow {
   QPlainTextEdit::LineWrapMode m_outputWrap = QPlainTextEdit::WidgetWidth;
   bool m_regular = true;
   bool m_shownOnce = false;
+  bool m_takingInput = false;  // the model is being given the input editor's own text
   bool m_closing = false;
 };
 

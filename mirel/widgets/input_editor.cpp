@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QKeyEvent>
@@ -82,13 +83,20 @@ InputEditor::InputEditor(QWidget* parent) : QPlainTextEdit(parent) {
   m_reportTimer.setSingleShot(true);
   connect(&m_reportTimer, &QTimer::timeout, this, &InputEditor::report);
   connect(this, &QPlainTextEdit::textChanged, this, &InputEditor::textEdited);
+  connect(document(), &QTextDocument::contentsChange, this, &InputEditor::shownTextChanged);
+  m_loadTimer.setSingleShot(true);
+  connect(&m_loadTimer, &QTimer::timeout, this, &InputEditor::loadSome);
   updateKeyRow();
 }
 
-InputEditor::~InputEditor() { m_reportTimer.stop(); }
+InputEditor::~InputEditor() {
+  m_reportTimer.stop();
+  m_loadTimer.stop();
+}
 
 QString InputEditor::inputText() const {
-  if (m_display.isCut()) return m_shownSource;
+  if (m_loading || m_readOnlyCut) return m_shownSource;
+  if (m_display.isCut()) return m_display.sourceText();
   // toPlainText() would turn no-break spaces into spaces; the raw text keeps every character and
   // only marks line ends as paragraph separators.
   return withLineFeeds(document()->toRawText());
@@ -96,24 +104,24 @@ QString InputEditor::inputText() const {
 
 void InputEditor::setInputText(const QString& text) {
   if (text == m_shownSource) return;
-  if (DisplayText::needsCuts(text, DisplayText::longestInputLine)) {
-    showCut(text);
+  const TextShape shape = shapeOf(text);
+  if (m_loading || m_readOnlyCut || shape.longestLine > DisplayText::longestInputLine ||
+      (!m_display.isCut() && shape.longestLine > DisplayText::longestEditedLine)) {
+    showText(text, shape);
     return;
   }
-  if (m_display.isCut()) {
-    // Back from a cut text: nothing shown is the text's own, so all of it is replaced.
-    m_display = DisplayText();
-    setReadOnly(false);
-    m_settingText = true;
-    setWrapModeFor(this, text);
-    setPlainText(text);
-    m_settingText = false;
-    m_shownSource = text;
-    return;
-  }
+  replaceChangedRange(text, shape);
+}
+
+void InputEditor::replaceChangedRange(const QString& text, const TextShape& shape) {
   const QString shown = inputText();
   if (text == shown) {
     m_shownSource = text;
+    return;
+  }
+  const TextChange change = textChange(shown, text);
+  if (change.inserted.size() > longestTextShownAtOnce) {
+    showText(text, shape);
     return;
   }
   // An undo or a format is applied as the edit it is: only the range that differs is replaced,
@@ -126,20 +134,22 @@ void InputEditor::setInputText(const QString& text) {
   m_settingText = true;
   m_reportTimer.stop();
   setPending(false);
-  setWrapModeFor(this, text);
-  const TextChange change = textChange(shown, text);
+  setWrapMode(this, wrapModeFor(shape));
+  // In a text shown cut, the change starts after a cut that stands where it starts and ends
+  // before one that stands where it ends, so that the cuts around it stay.
+  const qsizetype start = m_display.shownPosition(change.start, true);
+  const qsizetype removed =
+      std::max(start, m_display.shownPosition(change.start + change.removed, false)) - start;
   // Before the change a caret stays put, after it it moves with the text, inside it it goes to
   // where the change starts.
-  const auto moved = [&change](int at) {
-    if (at <= change.start) return at;
-    if (at >= change.start + change.removed) {
-      return static_cast<int>(at - change.removed + change.inserted.size());
-    }
-    return static_cast<int>(change.start);
+  const auto moved = [&](int at) {
+    if (at <= start) return at;
+    if (at >= start + removed) return static_cast<int>(at - removed + change.inserted.size());
+    return static_cast<int>(start);
   };
   QTextCursor edit(document());
-  edit.setPosition(static_cast<int>(change.start));
-  edit.setPosition(static_cast<int>(change.start + change.removed), QTextCursor::KeepAnchor);
+  edit.setPosition(static_cast<int>(start));
+  edit.setPosition(static_cast<int>(start + removed), QTextCursor::KeepAnchor);
   if (change.inserted.isEmpty()) {
     edit.removeSelectedText();
   } else {
@@ -154,17 +164,121 @@ void InputEditor::setInputText(const QString& text) {
   m_shownSource = text;
 }
 
-void InputEditor::showCut(const QString& text) {
+void InputEditor::showText(const QString& text, const TextShape& shape) {
   m_settingText = true;
+  m_replacingAll = true;
   m_reportTimer.stop();
   setPending(false);
-  m_display = DisplayText::of(text, DisplayText::longestInputLine);
-  setReadOnly(true);
-  QString shown = m_display.takeText();
-  setWrapModeFor(this, shown);
-  setPlainText(shown);
-  m_settingText = false;
+  stopLoading();
+  m_readOnlyCut = shape.longestLine > DisplayText::longestInputLine;
+  m_display = shape.longestLine > DisplayText::longestEditedLine
+                  ? DisplayText::of(text, DisplayText::longestEditedLine)
+                  : DisplayText();
+  // A text that is only read keeps no second copy of itself; one that is edited keeps its
+  // shown text to follow the edits through the cuts.
+  QString shown = !m_display.isCut() ? text
+                  : m_readOnlyCut    ? m_display.takeText()
+                                     : m_display.text();
+  // The text's own runs decide the mode, also where a cut splits one.
+  setWrapMode(this, wrapModeFor(shape));
   m_shownSource = text;
+  if (shown.size() <= longestTextShownAtOnce) {
+    setReadOnly(m_readOnlyCut);
+    setPlainText(shown);
+  } else {
+    // Laying out every line at once would hold the window for seconds; the parts that are
+    // shown first are the ones the reader sees first.
+    setReadOnly(true);
+    setPlainText(QString());
+    m_loadText = std::move(shown);
+    m_loaded = 0;
+    m_loading = true;
+    loadSome();
+  }
+  m_replacingAll = false;
+  m_settingText = false;
+}
+
+void InputEditor::loadSome() {
+  constexpr qsizetype pieceLength = 16 << 10;
+  constexpr qint64 turnBudgetMs = 15;
+  QElapsedTimer clock;
+  clock.start();
+  const bool setting = m_settingText;
+  m_settingText = true;
+  m_replacingAll = true;
+  QTextCursor end(document());
+  end.movePosition(QTextCursor::End);
+  do {
+    qsizetype to = std::min(m_loadText.size(), m_loaded + pieceLength);
+    if (to < m_loadText.size()) {
+      // A piece ends with a line, so no line is laid out again by the next piece; only a line
+      // longer than a piece is split, between two whole characters and never inside a CR LF.
+      const qsizetype lineEnd = m_loadText.lastIndexOf(QLatin1Char('\n'), to - 1);
+      if (lineEnd >= m_loaded) {
+        to = lineEnd + 1;
+      } else {
+        while (to > m_loaded + 1 &&
+               (m_loadText.at(to).isLowSurrogate() || m_loadText.at(to - 1) == QLatin1Char('\r'))) {
+          --to;
+        }
+      }
+    }
+    end.insertText(m_loadText.mid(m_loaded, to - m_loaded));
+    m_loaded = to;
+  } while (m_loaded < m_loadText.size() && clock.elapsed() < turnBudgetMs);
+  m_replacingAll = false;
+  m_settingText = setting;
+  if (m_loaded < m_loadText.size()) {
+    m_loadTimer.start(0);
+    return;
+  }
+  m_loading = false;
+  m_loadText = QString();
+  setReadOnly(m_readOnlyCut);
+  if (m_caretAfterLoad >= 0) placeCaret(m_caretAfterLoad);
+  m_caretAfterLoad = -1;
+}
+
+void InputEditor::stopLoading() {
+  m_loadTimer.stop();
+  m_loading = false;
+  m_loadText = QString();
+  m_caretAfterLoad = -1;
+}
+
+void InputEditor::placeCaret(qsizetype sourcePosition) {
+  if (m_loading) {
+    m_caretAfterLoad = sourcePosition;
+    return;
+  }
+  const qsizetype last = document()->characterCount() - 1;
+  QTextCursor caret = textCursor();
+  caret.setPosition(
+      static_cast<int>(std::min(m_display.shownPosition(sourcePosition, false), last)));
+  setTextCursor(caret);
+  ensureCursorVisible();
+}
+
+void InputEditor::shownTextChanged(int position, int removed, int added) {
+  if (m_replacingAll || !m_display.isCut() || m_readOnlyCut) return;
+  QTextCursor range(document());
+  const int last = document()->characterCount() - 1;
+  range.setPosition(std::clamp(position, 0, last));
+  range.setPosition(std::clamp(position + added, 0, last), QTextCursor::KeepAnchor);
+  m_display.edited(position, removed, withLineFeeds(range.selectedText()));
+}
+
+QString InputEditor::selectionSource(const QTextCursor& selection) const {
+  if (m_loading && selection.selectionEnd() >= document()->characterCount() - 1) {
+    // The rest of the text is not laid out yet; a selection up to the end takes it too.
+    return m_shownSource.mid(m_display.sourcePosition(selection.selectionStart()));
+  }
+  if (m_readOnlyCut) {
+    return m_display.sourceText(m_shownSource, selection.selectionStart(),
+                                selection.selectionEnd());
+  }
+  return m_display.withoutCuts(withLineFeeds(selection.selectedText()), selection.selectionStart());
 }
 
 void InputEditor::setFontSize(double pointSize) {
@@ -214,7 +328,9 @@ QString InputEditor::leadingWhitespace(const QString& line) {
 
 void InputEditor::insertNewline() {
   QTextCursor cursor = textCursor();
-  const QTextBlock line = document()->findBlock(cursor.selectionStart());
+  QTextBlock line = document()->findBlock(cursor.selectionStart());
+  // A display line that follows a cut continues its line; the line's own start has its indent.
+  while (line.position() > 0 && m_display.isCutAt(line.position() - 1)) line = line.previous();
   // Inserting through the cursor makes this an edit like any other, so it is reported too.
   cursor.insertText(QLatin1Char('\n') + leadingWhitespace(line.text()));
   setTextCursor(cursor);
@@ -230,6 +346,18 @@ void InputEditor::keyPressEvent(QKeyEvent* event) {
     insertNewline();
     event->accept();
     return;
+  }
+  if (m_display.isCut() && !isReadOnly() && !textCursor().hasSelection()) {
+    // A cut is no character of the text: deleting next to it deletes the character beyond it.
+    QTextCursor caret = textCursor();
+    const int at = caret.position();
+    if (event->key() == Qt::Key_Backspace && at > 0 && m_display.isCutAt(at - 1)) {
+      caret.setPosition(at - 1);
+      setTextCursor(caret);
+    } else if (event->matches(QKeySequence::Delete) && m_display.isCutAt(at)) {
+      caret.setPosition(at + 1);
+      setTextCursor(caret);
+    }
   }
   QPlainTextEdit::keyPressEvent(event);
 }
@@ -344,11 +472,9 @@ void InputEditor::updateKeyRow() {
 
 QMimeData* InputEditor::createMimeDataFromSelection() const {
   QMimeData* data = nullptr;
-  if (m_display.isCut()) {
+  if (m_display.isCut() || m_loading) {
     data = new QMimeData;
-    const QTextCursor selection = textCursor();
-    data->setText(
-        m_display.sourceText(m_shownSource, selection.selectionStart(), selection.selectionEnd()));
+    data->setText(selectionSource(textCursor()));
   } else {
     data = QPlainTextEdit::createMimeDataFromSelection();
   }
@@ -364,13 +490,17 @@ void InputEditor::insertFromMimeData(const QMimeData* source) {
   const QTextBlock last = document()->findBlock(cursor.selectionEnd());
   const qsizetype around = cursor.selectionStart() - first.position() + last.position() +
                            last.length() - cursor.selectionEnd();
-  if (around + pasted.size() > DisplayText::longestInputLine &&
-      DisplayText::needsCuts(pasted, DisplayText::longestInputLine - around)) {
-    // The line would be too long to lay out: the whole text is shown cut, as a drop would be.
+  if (pasted.size() > longestTextShownAtOnce ||
+      (around + pasted.size() > DisplayText::longestEditedLine &&
+       DisplayText::needsCuts(pasted, DisplayText::longestEditedLine - around))) {
+    // A large paste, or one that makes a long line, is shown as a new text is: a part at a time,
+    // long lines cut. It is reported at once, as a drop is.
     QString text = inputText();
-    text.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), pasted);
+    const qsizetype start = m_display.sourcePosition(cursor.selectionStart());
+    text.replace(start, m_display.sourcePosition(cursor.selectionEnd()) - start, pasted);
     deliverPendingReport();
-    setInputText(text);
+    showText(text, shapeOf(text));
+    placeCaret(start + pasted.size());
     if (onUpdatedText) onUpdatedText(text);
     return;
   }
@@ -418,27 +548,28 @@ void InputEditor::moveSelectionTo(int position) {
   const int start = selection.selectionStart();
   const int end = selection.selectionEnd();
   if (position >= start && position <= end) return;  // dropped onto itself
-  const QString moved = withLineFeeds(selection.selectedText());
+  const QString moved = selectionSource(selection);
   const int target = position > end ? position - (end - start) : position;
-  selection.beginEditBlock();
+  // Two edits, not one block: a block would report one range from the removal to the insertion,
+  // and the cuts of a long line between them would seem removed and typed again.
   selection.removeSelectedText();
   selection.setPosition(target);
   selection.insertText(moved);
-  selection.endEditBlock();
   selection.setPosition(target);
   selection.setPosition(target + static_cast<int>(moved.size()), QTextCursor::KeepAnchor);
   setTextCursor(selection);
 }
 
-bool InputEditor::takesOutsideDropWhileCut(const QDropEvent* event) const {
+bool InputEditor::takesOutsideDropWhileReadOnly(const QDropEvent* event) const {
   const QMimeData* data = event->mimeData();
-  return m_display.isCut() && data != nullptr && !isOwnDrag(data) &&
+  return isReadOnly() && data != nullptr && !isOwnDrag(data) &&
          (data->hasUrls() || data->hasText());
 }
 
 void InputEditor::dragEnterEvent(QDragEnterEvent* event) {
-  // A text shown cut is read-only, yet a drop from outside may still replace it.
-  if (takesOutsideDropWhileCut(event)) {
+  // A text shown cut or still being laid out is read-only, yet a drop from outside may still
+  // replace it.
+  if (takesOutsideDropWhileReadOnly(event)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return;
@@ -447,7 +578,7 @@ void InputEditor::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void InputEditor::dragMoveEvent(QDragMoveEvent* event) {
-  if (takesOutsideDropWhileCut(event)) {
+  if (takesOutsideDropWhileReadOnly(event)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return;
@@ -457,7 +588,7 @@ void InputEditor::dragMoveEvent(QDragMoveEvent* event) {
 
 void InputEditor::dropEvent(QDropEvent* event) {
   const QMimeData* data = event->mimeData();
-  if (data == nullptr || (isReadOnly() && !takesOutsideDropWhileCut(event))) {
+  if (data == nullptr || (isReadOnly() && !takesOutsideDropWhileReadOnly(event))) {
     event->ignore();
     return;
   }

@@ -44,9 +44,16 @@ class InputEditor : public QPlainTextEdit {
   /// The editor's text exactly as typed: no-break spaces and line separators stay as they are.
   [[nodiscard]] QString inputText() const;
   /// Shows `text`, unless the editor already shows exactly that (the caret then stays put). No
-  /// report follows. A text with a line too long for the text layout is shown read-only, its
-  /// long lines cut into display lines; copying from it still gives the text's own characters.
+  /// report follows. A text with a long line shows it cut into display lines, and one with a
+  /// line too long for the text layout is also read-only; copying from it, and what is reported,
+  /// are still the text's own characters. A large text is laid out a part at each turn of the
+  /// event loop, read-only until it is complete; `inputText` is the whole text meanwhile.
   void setInputText(const QString& text);
+
+  /// Texts longer than this are shown a part at a time (see `setInputText`).
+  static constexpr qsizetype longestTextShownAtOnce = 512 << 10;
+  /// Whether a large text is still being laid out.
+  [[nodiscard]] bool isLoading() const { return m_loading; }
 
   /// The system's fixed-pitch font at `pointSize` points, for the text and the placeholder.
   void setFontSize(double pointSize);
@@ -97,11 +104,17 @@ class InputEditor : public QPlainTextEdit {
   void textEdited();
   void report();
   void setPending(bool pending);
-  void showCut(const QString& text);
+  void showText(const QString& text, const TextShape& shape);
+  void loadSome();
+  void stopLoading();
+  void placeCaret(qsizetype sourcePosition);
+  void replaceChangedRange(const QString& text, const TextShape& shape);
+  void shownTextChanged(int position, int removed, int added);
+  [[nodiscard]] QString selectionSource(const QTextCursor& selection) const;
   void insertNewline();
   void updateKeyRow();
   [[nodiscard]] bool isOwnDrag(const QMimeData* data) const;
-  [[nodiscard]] bool takesOutsideDropWhileCut(const QDropEvent* event) const;
+  [[nodiscard]] bool takesOutsideDropWhileReadOnly(const QDropEvent* event) const;
   void moveSelectionTo(int position);
 
  public:
@@ -111,8 +124,15 @@ class InputEditor : public QPlainTextEdit {
 
  private:
   QTimer m_reportTimer;
-  QString m_shownSource;  // the text last given to setInputText
-  DisplayText m_display;  // the cuts of an over-long text shown read-only
+  QTimer m_loadTimer;
+  QString m_shownSource;       // the text last given to setInputText
+  DisplayText m_display;       // the cuts of a text with long lines
+  bool m_readOnlyCut = false;  // its lines are too long to be edited
+  QString m_loadText;          // the shown text while it is being laid out
+  qsizetype m_loaded = 0;
+  qsizetype m_caretAfterLoad = -1;
+  bool m_loading = false;
+  bool m_replacingAll = false;  // the whole shown text is being replaced
   CaretGlyphs m_caretGlyphs;
   bool m_settingText = false;  // programmatic changes are not edits
   bool m_composing = false;    // an input method holds uncommitted text

@@ -41,6 +41,22 @@ inline constexpr qsizetype longRunLength = 2000;
 /// when the text holds a long run.
 [[nodiscard]] QTextOption::WrapMode wrapModeFor(QStringView text);
 
+/// A text's longest line and longest run without a space, tab or line break, found in one pass.
+struct TextShape {
+  qsizetype longestLine = 0;
+  qsizetype longestRun = 0;
+};
+[[nodiscard]] TextShape shapeOf(QStringView text);
+
+/// The wrap mode for a pane that shows a text of `shape`.
+[[nodiscard]] inline QTextOption::WrapMode wrapModeFor(const TextShape& shape) {
+  return shape.longestRun > longRunLength ? QTextOption::WrapAnywhere
+                                          : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+/// Sets `pane`'s wrap mode to `mode`; true when it changed.
+bool setWrapMode(QPlainTextEdit* pane, QTextOption::WrapMode mode);
+
 /// Sets `pane`'s wrap mode for `text`; true when it changed.
 bool setWrapModeFor(QPlainTextEdit* pane, QStringView text);
 
@@ -68,9 +84,13 @@ class CaretGlyphs {
 /// characters. The cuts are remembered, so that positions and selections map back to the text.
 class DisplayText {
  public:
-  /// The input cuts lines longer than this, which still lay out in well under a second on each
-  /// change; the output, which is not edited, cuts lines longer than `longestOutputLine`, which
-  /// lay out in well under the tenth of a second that a window may be busy.
+  /// The input shows lines longer than `longestEditedLine` cut and still editable, so that a
+  /// keystroke lays out one short display line instead of the whole line; lines longer than
+  /// `longestInputLine` are shown cut and read-only, since every edit of such a text would copy
+  /// hundreds of megabytes. The output, which is not edited, cuts lines longer than
+  /// `longestOutputLine`, which lay out in well under the tenth of a second that a window may be
+  /// busy.
+  static constexpr qsizetype longestEditedLine = 64 << 10;
   static constexpr qsizetype longestInputLine = 2 << 20;
   static constexpr qsizetype longestOutputLine = 64 << 10;
   static constexpr qsizetype displayLineLength = 4096;
@@ -89,6 +109,21 @@ class DisplayText {
   [[nodiscard]] qsizetype sourcePosition(qsizetype position) const;
   /// The original text of the shown range from `start` to `end`.
   [[nodiscard]] QString sourceText(QStringView source, qsizetype start, qsizetype end) const;
+
+  /// Whether the shown character at `position` is a line feed of a cut.
+  [[nodiscard]] bool isCutAt(qsizetype position) const;
+  /// The shown position of the original position `position`: after a cut that stands there when
+  /// `afterCut`, else before it.
+  [[nodiscard]] qsizetype shownPosition(qsizetype position, bool afterCut) const;
+
+  /// Takes an edit of the shown text (which must still be held, not taken): the shown range of
+  /// `removed` characters at `position` became `added`. The cuts in that range are gone with it;
+  /// every added character belongs to the original text, so the range must be exactly the edit.
+  void edited(qsizetype position, qsizetype removed, QStringView added);
+  /// The original text of the shown characters `shown`, which start at shown position `start`.
+  [[nodiscard]] QString withoutCuts(QStringView shown, qsizetype start) const;
+  /// The original text of the whole shown text (which must still be held).
+  [[nodiscard]] QString sourceText() const { return withoutCuts(m_text, 0); }
 
  private:
   QString m_text;

@@ -21,6 +21,7 @@
 #include "mirel/app/qt_text.h"
 #include "mirel/options/options_form.h"
 #include "mirel/widgets/input_editor.h"
+#include "mirel/widgets/long_text.h"
 #include "mirel/widgets/mirel_application.h"
 #include "mirel/widgets/output_view.h"
 #include "mirel/widgets/settings_dialog.h"
@@ -139,6 +140,46 @@ class EditorWindowTest : public QObject {
     QCOMPARE(window->document()->model().input(), formatted);
     QCOMPARE(window->inputEditor()->inputText(), QString::fromStdString(formatted));
     QCOMPARE(window->document()->historySize(), history + 1);
+  }
+
+  void aLargeOneLineSampleIsEditedFormattedAndUndoneWhole() {
+    std::string input = "[";
+    for (int i = 0; i < 20000; ++i) {
+      if (i > 0) input += ",";
+      input += "{\"id\":" + std::to_string(i) + ",\"name\":\"n\u00a0" + std::to_string(i) + "\"}";
+    }
+    input += "]";
+    QVERIFY(input.size() > static_cast<std::size_t>(DisplayText::longestEditedLine));
+    QPointer<EditorWindow> window = openWindow(documentWithInput(input));
+    QVERIFY(waitForCode(window, "struct"));
+    InputEditor* editor = window->inputEditor();
+    QTRY_VERIFY(!editor->isLoading());
+    QVERIFY(!editor->isReadOnly());
+    QVERIFY(editor->document()->blockCount() > 1);  // shown cut
+    QCOMPARE(editor->inputText(), QString::fromStdString(input));
+
+    // A key typed into the line reaches the model as the text's own characters.
+    QTextCursor caret = editor->textCursor();
+    caret.movePosition(QTextCursor::End);
+    editor->setTextCursor(caret);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Space);
+    QTRY_COMPARE(window->document()->model().input(), input + " ");
+
+    // Format replaces it with many lines, laid out a part at a time; Undo brings the line back.
+    QTest::mouseClick(window->formatButton(), Qt::LeftButton);
+    const std::string formatted = telvar::Formatter::format(input + " ", {0, "  "});
+    QCOMPARE(window->document()->model().input(), formatted);
+    QCOMPARE(editor->inputText(), QString::fromStdString(formatted));
+    QTRY_VERIFY(!editor->isLoading());
+    QCOMPARE(editor->document()->blockCount(),
+             static_cast<int>(std::count(formatted.begin(), formatted.end(), '\n')) + 1);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->document()->model().input(), input + " ");
+    QCOMPARE(editor->inputText(), QString::fromStdString(input + " "));
+    QTRY_VERIFY(!editor->isLoading());
+    QVERIFY(!editor->isReadOnly());
+    QCOMPARE(editor->inputText(), QString::fromStdString(input + " "));
   }
 
   void copyPutsThePlainOutputOnTheClipboard() {

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,6 +53,11 @@ struct Fixture {
     QApplication::sendEvent(editor.viewport(), &event);
   }
 };
+
+// The editor's own text as laid out, line ends as line feeds.
+QString shownText(const InputEditor& editor) {
+  return editor.document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -239,6 +245,8 @@ class InputEditorTest : public QObject {
                          QStringLiteral("\u00A0\"}");
     f.editor.setInputText(text);
     QVERIFY(f.editor.isReadOnly());
+    QTRY_VERIFY(!f.editor.isLoading());
+    QVERIFY(f.editor.isReadOnly());
     QVERIFY(f.editor.document()->blockCount() >
             mirel::DisplayText::longestInputLine / mirel::DisplayText::displayLineLength);
     QCOMPARE(f.editor.inputText(), text);
@@ -286,6 +294,160 @@ class InputEditorTest : public QObject {
     f.caretToEnd();
     QTest::keyClick(&f.editor, Qt::Key_Space);
     QTRY_COMPARE(f.reports, QStringList{"[1] "});
+  }
+
+  void aLongLineIsShownCutAndEditsReachTheTextWithoutTheCuts() {
+    Fixture f;
+    // One line of 200,000 characters, with a no-break space that must survive.
+    QString line = QStringLiteral("{\"k\": \"");
+    for (int i = 0; i < 20000; ++i) line += QStringLiteral("abcdefghi ");
+    line += QStringLiteral("\u00A0\"}");
+    f.editor.setInputText(line);
+    QVERIFY(!f.editor.isReadOnly());
+    QVERIFY(!f.editor.isLoading());
+    QVERIFY(f.editor.document()->blockCount() > 10);
+    QCOMPARE(f.editor.inputText(), line);
+    const QTextBlock second = f.editor.document()->firstBlock().next();
+    const int cutEnd = second.position();  // just after the first cut
+
+    // Typing at the end is reported as the text plus the key.
+    f.caretToEnd();
+    QTest::keyClick(&f.editor, Qt::Key_Space);
+    f.editor.deliverPendingReport();
+    QCOMPARE(f.reports.takeLast(), line + QLatin1Char(' '));
+
+    // Backspace at the start of a display line deletes the character before the cut; Delete at
+    // the end of one deletes the character after it.
+    QTextCursor caret = f.editor.textCursor();
+    caret.setPosition(cutEnd);
+    f.editor.setTextCursor(caret);
+    QTest::keyClick(&f.editor, Qt::Key_Backspace);
+    QString expected = line + QLatin1Char(' ');
+    expected.remove(cutEnd - 2, 1);
+    QCOMPARE(f.editor.inputText(), expected);
+    caret = f.editor.textCursor();
+    QVERIFY(f.editor.document()->findBlock(caret.position()).next().isValid());
+    caret.setPosition(f.editor.document()->firstBlock().length() - 1);
+    f.editor.setTextCursor(caret);
+    QTest::keyClick(&f.editor, Qt::Key_Delete);
+    expected.remove(caret.position(), 1);
+    QCOMPARE(f.editor.inputText(), expected);
+
+    // A real line break typed at a cut is the text's own; the cut stays invisible.
+    caret.setPosition(f.editor.document()->firstBlock().next().position());
+    f.editor.setTextCursor(caret);
+    const qsizetype breakAt = caret.position() - 1;
+    QTest::keyClick(&f.editor, Qt::Key_Return);
+    expected.insert(breakAt, QLatin1Char('\n'));
+    QCOMPARE(f.editor.inputText(), expected);
+
+    // Copying and pasting across cuts carries the text's characters only.
+    caret.setPosition(10);
+    caret.setPosition(20000, QTextCursor::KeepAnchor);
+    f.editor.setTextCursor(caret);
+    f.editor.copy();
+    int cuts = -1;  // one of the line breaks in the range is the text's own
+    for (QTextBlock block = f.editor.document()->findBlock(10).next();
+         block.isValid() && block.position() <= 20000; block = block.next()) {
+      ++cuts;
+    }
+    QVERIFY(cuts >= 3);
+    QCOMPARE(QApplication::clipboard()->text(), expected.mid(10, 20000 - 10 - cuts));
+    f.editor.paste();
+    QCOMPARE(f.editor.inputText(), expected);
+    f.caretToEnd();
+    f.editor.paste();
+    expected += QApplication::clipboard()->text();
+    QCOMPARE(f.editor.inputText(), expected);
+    f.editor.deliverPendingReport();
+    QCOMPARE(f.reports.takeLast(), expected);
+
+    // A change of the model, such as an undo, replaces only what differs and keeps the cuts.
+    caret.setPosition(50000);
+    f.editor.setTextCursor(caret);
+    QString changed = expected;
+    changed.replace(60000, 30, QStringLiteral("xyz"));
+    QSignalSpy changes(f.editor.document(), &QTextDocument::contentsChange);
+    f.editor.setInputText(changed);
+    QCOMPARE(f.editor.inputText(), changed);
+    QVERIFY(!changes.isEmpty());
+    for (const QList<QVariant>& change : changes) {
+      QVERIFY(change.at(1).toInt() <= 31);  // removed, a cut among them at most
+      QVERIFY(change.at(2).toInt() <= 3);   // added
+    }
+    QCOMPARE(f.editor.textCursor().position(), 50000);
+    f.editor.setInputText(line);
+    QCOMPARE(f.editor.inputText(), line);
+    QTest::qWait(10);
+    QVERIFY(f.reports.isEmpty());
+  }
+
+  void aLargeTextIsLaidOutAPartAtATimeWithTheWholeTextKept() {
+    Fixture f;
+    QStringList lines;
+    for (int i = 0; i < 40000; ++i) {
+      lines.append(QStringLiteral("  \"key%1\": \"\u00A0%1\",").arg(i));
+    }
+    const QString text = QStringLiteral("{\n") + lines.join('\n') + QStringLiteral("\n}");
+    QVERIFY(text.size() > InputEditor::longestTextShownAtOnce);
+    f.editor.setInputText(text);
+    QCOMPARE(f.editor.inputText(), text);
+    if (f.editor.isLoading()) {
+      QVERIFY(f.editor.isReadOnly());
+      QTest::keyClick(&f.editor, Qt::Key_A);
+      // Copying all of it meanwhile gives all of it.
+      f.editor.selectAll();
+      f.editor.copy();
+      QCOMPARE(QApplication::clipboard()->text(), text);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!f.editor.isLoading(), 60000);
+    QVERIFY(!f.editor.isReadOnly());
+    QCOMPARE(f.editor.inputText(), text);
+    QCOMPARE(f.editor.document()->blockCount(), lines.size() + 2);
+
+    // A new text while one is still being laid out starts over with it.
+    const QString other = text.left(text.size() - 2) + QStringLiteral(",\n  \"last\": 1\n}");
+    f.editor.setInputText(text.left(40));
+    f.editor.setInputText(other);
+    if (f.editor.isLoading()) f.editor.setInputText(text);
+    f.editor.setInputText(other);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.editor.isLoading(), 60000);
+    QCOMPARE(shownText(f.editor), other);
+    QCOMPARE(f.editor.inputText(), other);
+
+    // A large paste is shown the same way, reported at once, and leaves the caret after it.
+    f.editor.setInputText(QStringLiteral("[]"));
+    QTextCursor caret = f.editor.textCursor();
+    caret.setPosition(1);
+    f.editor.setTextCursor(caret);
+    QApplication::clipboard()->setText(text);
+    f.editor.paste();
+    const QString pasted = QLatin1Char('[') + text + QLatin1Char(']');
+    QCOMPARE(f.reports, QStringList{pasted});
+    QCOMPARE(f.editor.inputText(), pasted);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.editor.isLoading(), 60000);
+    QCOMPARE(f.editor.textCursor().position(), text.size() + 1);
+    QCOMPARE(f.editor.inputText(), pasted);
+    QTest::keyClick(&f.editor, Qt::Key_Space);
+    f.editor.deliverPendingReport();
+    QCOMPARE(f.reports.last(), QLatin1Char('[') + text + QStringLiteral(" ]"));
+  }
+
+  void aDropFromOutsideReplacesATextStillBeingLaidOut() {
+    Fixture f;
+    const QString text = QString(InputEditor::longestTextShownAtOnce * 4, QLatin1Char('\n'));
+    f.editor.setInputText(text);
+    if (!f.editor.isLoading()) QSKIP("the text was laid out at once");
+    auto* dropped = new QMimeData;
+    dropped->setText("[3]");
+    f.drop(dropped);
+    delete dropped;
+    QVERIFY(!f.editor.isLoading());
+    QVERIFY(!f.editor.isReadOnly());
+    QCOMPARE(f.editor.inputText(), QStringLiteral("[3]"));
+    QCOMPARE(f.reports, QStringList{"[3]"});
+    QTest::qWait(20);
+    QCOMPARE(shownText(f.editor), QStringLiteral("[3]"));
   }
 
   void dropsFromOutsideReplaceTheWholeInput() {

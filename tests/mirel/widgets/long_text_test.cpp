@@ -121,6 +121,63 @@ class LongTextTest : public QObject {
     QCOMPARE(shown.sourceText(text, cut - 3, cut + 4), text.mid(cut - 3, 6));
   }
 
+  void aTextsShapeIsItsLongestLineAndItsLongestRun() {
+    QCOMPARE(mirel::shapeOf(u"").longestLine, 0);
+    const mirel::TextShape shape = mirel::shapeOf(u"ab cd\tefg\r\nabcdef ghijklmn");
+    QCOMPARE(shape.longestLine, 15);
+    QCOMPARE(shape.longestRun, 8);
+    // Every kind of line break ends a line and a run; spaces and tabs end only a run.
+    for (const QChar separator : {QChar('\n'), QChar('\r'), QChar(QChar::LineSeparator),
+                                  QChar(QChar::ParagraphSeparator)}) {
+      const mirel::TextShape split = mirel::shapeOf(QStringLiteral("xxx") + separator + "yy");
+      QCOMPARE(split.longestLine, 3);
+      QCOMPARE(split.longestRun, 3);
+    }
+    const QString run(mirel::longRunLength + 1, QLatin1Char('z'));
+    QCOMPARE(mirel::wrapModeFor(mirel::shapeOf(run)), QTextOption::WrapAnywhere);
+    QCOMPARE(mirel::wrapModeFor(mirel::shapeOf(run.mid(1) + " " + run.mid(1))),
+             QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+
+  void editsOfACutTextKeepTheMappingToTheText() {
+    const qsizetype length = mirel::DisplayText::displayLineLength;
+    QString text;
+    for (qsizetype i = 0; i < length * 3; ++i) text += QChar(static_cast<char16_t>(u'a' + i % 26));
+    mirel::DisplayText shown = mirel::DisplayText::of(text, length);
+    QVERIFY(shown.isCut());
+    QCOMPARE(shown.sourceText(), text);
+    const qsizetype cut = length;  // the first cut's shown position
+    QVERIFY(shown.isCutAt(cut));
+    QVERIFY(!shown.isCutAt(cut - 1) && !shown.isCutAt(cut + 1));
+    // A text position where a cut stands maps before or after it, as asked.
+    QCOMPARE(shown.shownPosition(length, false), cut);
+    QCOMPARE(shown.shownPosition(length, true), cut + 1);
+    QCOMPARE(shown.shownPosition(length - 1, true), length - 1);
+    QCOMPARE(shown.shownPosition(text.size(), true), text.size() + 2);
+
+    // Typing before a cut moves it; typing a line feed adds a character of the text.
+    shown.edited(5, 0, u"\nxy");
+    text.insert(5, QStringLiteral("\nxy"));
+    QCOMPARE(shown.sourceText(), text);
+    QVERIFY(shown.isCutAt(cut + 3));
+    // Deleting a range across a cut deletes the cut with the characters.
+    shown.edited(cut, 6, u"Q");
+    text.replace(cut - 3 + 3, 5, QStringLiteral("Q"));
+    QCOMPARE(shown.sourceText(), text);
+    QVERIFY(!shown.isCutAt(cut + 3));
+    // Copying a range drops the cuts inside it.
+    const qsizetype second = shown.shownPosition(2 * length + 3 - 4, false);
+    QVERIFY(shown.isCutAt(second));
+    QCOMPARE(shown.withoutCuts(QStringView(shown.text()).mid(second - 2, 5), second - 2),
+             QStringView(shown.text()).mid(second - 2, 2).toString() +
+                 QStringView(shown.text()).mid(second + 1, 2).toString());
+    // A report of unchanged characters (a change of formats) leaves the cuts alone.
+    const QString all = shown.text();
+    shown.edited(0, all.size(), all);
+    QCOMPARE(shown.sourceText(), text);
+    QVERIFY(shown.isCutAt(second));
+  }
+
   void onlyTheLongBlockOfTheCaretKeepsItsGlyphs() {
     QPlainTextEdit pane;
     const QString longLine(mirel::CaretGlyphs::longBlockLength * 2, QLatin1Char('y'));
