@@ -1,5 +1,9 @@
 #pragma once
 
+// The code model: what a sample contains in language-neutral terms, between the refined `Value`
+// and the renderers. Every type is an immutable value compared structurally (texts by canonical
+// equivalence); nested types live in shared nodes, so copies are cheap and share their subtrees.
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -14,10 +18,6 @@
 #include "telvar/value/value.h"
 
 namespace telvar {
-
-// The code model: what a sample contains in language-neutral terms, between the refined `Value`
-// and the renderers. Every type is an immutable value compared structurally (texts by canonical
-// equivalence); nested types live in shared nodes, so copies are cheap and share their subtrees.
 
 struct Object;
 struct Property;

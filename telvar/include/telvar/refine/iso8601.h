@@ -1,5 +1,7 @@
 #pragma once
 
+// The internet date-time test behind date detection.
+
 #include <string_view>
 
 namespace telvar {

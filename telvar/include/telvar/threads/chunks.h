@@ -1,5 +1,8 @@
 #pragma once
 
+// Work on many items split over the task library's threads: a wide object's members, a large
+// block's bytes.
+
 #include <cstddef>
 #include <functional>
 #include <iterator>
