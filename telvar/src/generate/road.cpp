@@ -51,8 +51,8 @@ Value refined(Value parsed, const Model& model, const ValueMeta& meta,
         break;
     }
   }
-  // From here the sample is only walked: a wide object's look-up table (wide-1000: 32 MB) would
-  // be held through inference for nothing, and memory touched afresh is what a large sample costs.
+  // From here the sample is only walked: a wide object's look-up table would be held through
+  // inference for nothing, and memory touched afresh is what a large sample costs.
   value.dropIndexes(kMembersAChunk);
   return value;
 }

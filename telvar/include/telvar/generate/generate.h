@@ -23,8 +23,8 @@ namespace telvar {
 // it, and never nothing once the drain took any.
 
 /// A sample given in place of the model's input: its text, and what keeps that text alive.
-/// Generation lets go of `keeper` once the text is parsed, so that a large sample file is not
-/// held while the code is written (1,000 wide records: 46 MB less at the peak).
+/// Generation lets go of `keeper` once the text is parsed, so that a large sample file is not held
+/// while the code is written.
 struct SampleText {
   std::string_view text;
   std::shared_ptr<const void> keeper;
