@@ -127,7 +127,7 @@ class CodePrinter {
   /// a line of its own or after what the member before it wrote.
   void members(std::size_t count, const std::function<void(CodePrinter&, std::size_t)>& write);
 
-  /// Keeps the text from the drain while it lives: a writer that reads back or takes back what
+  /// Keeps the text from being flushed while it lives: a writer that reads back or takes back what
   /// it wrote (a repeated nested declaration) holds it from its first mark to its last use.
   class [[nodiscard]] Hold {
    public:
@@ -223,7 +223,7 @@ class CodePrinter {
   void drain();
   // Appends a chunk of members' text written by a printer at this one's level.
   void takeWritten(std::string_view text);
-  // A mark from before a drain points into text that is gone: a writer that settles while it
+  // A mark from before a flush points into text that is gone: a writer that settles while it
   // still needs its marks would write a wrong file, so it stops the program instead.
   void checkNotDrained(const Mark& mark) const {
     if (mark.drains != m_drains) markBeforeDrain();
@@ -247,7 +247,7 @@ class CodePrinter {
   std::string m_lineStart = "\n";
   std::size_t m_lineLength = 1;
   bool m_started = false;
-  // Large enough that each drain is one worthwhile write, small enough to stay in the caches.
+  // Large enough that each flush is one worthwhile write, small enough to stay in the caches.
   static constexpr std::size_t kDrainAt = std::size_t{1} << 20;
   static constexpr std::size_t kLargeText = std::size_t{1} << 20;
   static constexpr std::size_t kLineRoom = 4096;  // more than almost every line

@@ -71,7 +71,7 @@ class Blocks {
   /// Appends the blocks to `text` in order, one empty line before each but the first, and
   /// before the first too when `afterBlock`. With a drain, `text` and then each block go to it
   /// instead and `text` is left empty (none of it when there is no block), so that a large nested
-  /// declaration is never copied; gives how much went to the drain. Each block is let go of once
+  /// declaration is never copied; gives how much was flushed. Each block is let go of once
   /// used, unless `keep`.
   std::size_t appendTo(std::string& text, bool afterBlock, const TextDrain& drain, bool keep);
   /// The size of the largest block; 0 for none.

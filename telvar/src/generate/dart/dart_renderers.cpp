@@ -413,7 +413,7 @@ void writeClass(CodePrinter& p, const Object& object, const DartMeta& meta,
   {
     auto body = p.indented();
     const bool isFinal = meta.allPropertiesFinal();
-    // Nothing written is read back: the text so far may go to the drain before each member.
+    // Nothing written is read back: the text so far may be flushed before each member.
     p.members(members.size(), [&](CodePrinter& q, std::size_t i) {
       std::string spare;
       writeField(q, members.at(i, &spare), isFinal);

@@ -366,7 +366,7 @@ void keepOrTakeBack(CodePrinter& p, NestedClass& holder) {
 // A class of the nested style at the printer's level, with the classes of its properties'
 // objects inside it, each one level further in, straight into the one text. The recursion
 // follows the sample's nesting, which the grammar caps at 512 levels. From the first nested
-// class on, texts are compared and taken back, so `held` keeps them from the drain.
+// class on, texts are compared and taken back, so `held` keeps them from being flushed.
 void writeNestedClass(CodePrinter& p, const std::string& name, const Object& object,
                       const Style& style, CodePrinter::Hold& held) {
   NestedClass written(object, style);
