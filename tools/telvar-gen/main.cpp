@@ -123,10 +123,9 @@ int readAll(int fd, const struct stat& info, std::string& text) {
 // most 256 MB are read: a device or a pipe might never end (/dev/zero), or never begin.
 //
 // A sample file is mapped rather than read: its pages are in the page cache already, and a copy
-// takes as much fresh memory again, which is what costs most on this kind of machine (a 50 MB
-// sample: about 0.1 s of page faults for the copy, a third of that to map it). Anything else (a
-// pipe, an empty file, a system that will not map it) is read. A file cut short by another
-// program while it is mapped ends the run with a bus error, as in any program that maps its
+// takes as much fresh memory again, whose page faults cost several times what mapping does.
+// Anything else (a pipe, an empty file, a system that will not map it) is read. A file cut short by
+// another program while it is mapped ends the run with a bus error, as in any program that maps its
 // input.
 class FileText {
  public:

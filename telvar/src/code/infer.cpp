@@ -62,8 +62,8 @@ std::optional<PropertyType> plainLeafType(const Value& value) {
 
 // Infers property types (the code of a value, as a property type). Children are inferred before
 // their parent with an explicit stack, so nesting depth costs no call stack. Each object on the
-// stack builds its properties in place, in one vector reserved once: wide-1000's object of
-// 2,000,000 members then holds no second stack of its members' types beside its properties.
+// stack builds its properties in place, in one vector reserved once, so that a wide object holds no
+// second stack of its members' types beside its properties.
 class Inferrer {
  public:
   // `plainLeafType`, and also the nullable of a scalar: one shared node per primitive stands for
@@ -73,8 +73,8 @@ class Inferrer {
     const std::optional<Value> inner =
         value.is(VKind::null) ? value.nullInner() : std::optional<Value>();
     if (!inner) return plainLeafType(value);
-    // Only the primitive is looked at: building its type for each member, only to drop it for the
-    // shared node, cost 15 M of inference's 107 M instructions at wide-object-100.
+    // Only the primitive is looked at, because building its type for each member only to drop it
+    // for the shared node was a large share of inferring a wide object.
     const std::optional<Primitive> primitive = primitiveOf(*inner);
     if (!primitive) return std::nullopt;
     std::size_t slot = static_cast<std::size_t>(primitive->kind());
@@ -110,10 +110,9 @@ class Inferrer {
     }
   }
 
-  // Infers the members of a wide object on several threads, each with an inferrer (and owner
-  // node) of its own, since the code model's counts are plain: wide-1000's 2,000,000 members took
-  // 30 ms of the calling thread one by one. The members are counted first, so that each chunk
-  // writes its own part of `properties`.
+  // Infers the members of a wide object on several threads, each with an inferrer (and owner node)
+  // of its own, since the code model's counts are plain; one by one they would hold up the calling
+  // thread. The members are counted first, so that each chunk writes its own part of `properties`.
   static void inferInChunks(const KeyList& keys, const ValueMap& dictionary, const Names& names,
                             const detail::Shared<Names>& owner, std::vector<Property>& properties,
                             std::size_t chunks) {
@@ -127,8 +126,8 @@ class Inferrer {
     });
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) firstOf[chunk + 1] += firstOf[chunk];
     // The storage's pages are taken on several threads before the calling thread fills it (see
-    // `zeroed`): wide-1000's 64 MB took a twentieth of the calling thread's time page by page.
-    // `properties` is a new frame's, empty: the bytes zeroed hold no property yet.
+    // `zeroed`), so that it does not take a page fault on each page. `properties` is a new frame's,
+    // empty: the bytes zeroed hold no property yet.
     properties.reserve(firstOf[chunks]);
     if (properties.capacity() * sizeof(Property) >= kZeroedOnThreads) {
       zeroed(properties.data(), properties.capacity() * sizeof(Property));

@@ -82,7 +82,7 @@ void CodePrinter::members(std::size_t count,
 void CodePrinter::takeWritten(std::string_view text) {
   if (text.empty()) return;
   // Taking a chunk is a point where all before it is final (the members' loop settles there):
-  // a chunk of a megabyte goes to the drain as it is, not copied first.
+  // a chunk of a megabyte is flushed as it is, not copied first.
   if (m_drain && m_holds == 0 && m_out.size() + text.size() >= kDrainAt) {
     if (!m_out.empty()) drain();
     (*m_drain)(text);

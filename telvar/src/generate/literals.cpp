@@ -59,9 +59,9 @@ void appendControl(std::string& out, unsigned char byte, ControlForm form) {
   }
 }
 
-// Whether a byte may need more than copying in some language: a JSON key is mostly plain
-// text, which is copied in runs instead of byte by byte against the rules. A table, because
-// every byte of every key is looked up (wide-100: 250 instructions a key by comparisons, 150).
+// Whether a byte may need more than copying in some language: a JSON key is mostly plain text,
+// which is copied in runs instead of byte by byte against the rules. A table, because every byte of
+// every key is looked up.
 constexpr auto kMayNeedEscape = [] {
   std::array<bool, 256> table{};
   for (std::size_t byte = 0; byte < table.size(); ++byte) {
@@ -120,8 +120,7 @@ bool isPlainLiteral(std::string_view text) {
 }
 
 std::string escaped(std::string_view text, const LiteralRules& rules) {
-  // Most keys need no escape: copied whole (wide-100 in Dart: 190 instructions a key escaped,
-  // 125 copied).
+  // Most keys need no escape: copied whole.
   if (isPlainLiteral(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());

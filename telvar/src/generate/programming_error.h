@@ -1,7 +1,7 @@
 #pragma once
 
 // What a writer does when its own invariants break (two walks that disagree, a mark used after
-// its text was drained): writing on would give a wrong file, so the program stops with a message.
+// its text was flushed): writing on would give a wrong file, so the program stops with a message.
 
 #include <cstdio>
 #include <cstdlib>

@@ -51,8 +51,8 @@ Value refined(Value parsed, const Model& model, const ValueMeta& meta,
         break;
     }
   }
-  // From here the sample is only walked: a wide object's look-up table (wide-1000: 32 MB) would
-  // be held through inference for nothing, and memory touched afresh is what a large sample costs.
+  // From here the sample is only walked: a wide object's look-up table would be held through
+  // inference for nothing, and memory touched afresh is what a large sample costs.
   value.dropIndexes(kMembersAChunk);
   return value;
 }
@@ -157,7 +157,7 @@ std::optional<std::string> Blocks::file(const std::optional<std::string>& header
 
 std::size_t Blocks::appendTo(std::string& text, bool afterBlock, const TextDrain& drain,
                              bool keep) {
-  if (m_blocks.empty()) return 0;  // nothing to add: the header alone never goes to the drain
+  if (m_blocks.empty()) return 0;  // nothing to add: the header alone is never flushed
   std::size_t drained = 0;
   const auto put = [&](std::string_view part) {
     if (!drain) {
@@ -389,9 +389,9 @@ std::optional<std::string> rootLastFile(std::string file, const std::vector<Code
   const std::size_t rootStart = drainedBefore + file.size();
   if (anyNested) file += "\n\n";
 
-  // A checked root's text is held back from the drain until it is longer than every nested
+  // A checked root's text is held back from the flush until it is longer than every nested
   // declaration, and so cannot repeat one.
-  std::size_t handed = drainedBefore;  // how much of the file went to the drain
+  std::size_t handed = drainedBefore;  // how much of the file was flushed
   std::string heldBack;  // the root's text (after the empty line) handed on while held back
   bool holding = checked;
   const TextDrain rootDrain = [&](std::string_view text) {

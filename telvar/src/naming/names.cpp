@@ -43,8 +43,7 @@ std::optional<std::string> acronymRewrite(const Meta& meta, std::string_view nam
     return std::nullopt;
   }
   // An ASCII acronym only matches a name that ends with its camel-cased form, so a name that ends
-  // with neither form is left as it is without asking (nearly every name of a wide record:
-  // wide-100 spent 38 M instructions asking).
+  // with neither form is left as it is without asking (nearly every name of a wide record).
   struct Default {
     std::string_view acronym;
     std::string_view form;
@@ -178,8 +177,8 @@ constexpr std::array<std::uint64_t, kLongestSwiftReservedWord + 1> kSwiftReserve
 }  // namespace
 
 bool isSwiftReservedWord(std::string_view name) {
-  // Asked for every member of every type: the length and first letter turn nearly every name
-  // away before any comparison (wide-100 in Swift: 330 instructions a name before, 30).
+  // Asked for every member of every type: the length and first letter turn nearly every name away
+  // before any comparison.
   if (name.size() > kLongestSwiftReservedWord) return false;
   const std::uint64_t starts = kSwiftReservedStarts[name.size()];
   const unsigned first = static_cast<unsigned char>(name.empty() ? 0 : name[0]) - 'A';

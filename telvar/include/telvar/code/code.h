@@ -1,5 +1,9 @@
 #pragma once
 
+// The code model: what a sample contains in language-neutral terms, between the refined `Value`
+// and the renderers. Every type is an immutable value compared structurally (texts by canonical
+// equivalence); nested types live in shared nodes, so copies are cheap and share their subtrees.
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -14,10 +18,6 @@
 #include "telvar/value/value.h"
 
 namespace telvar {
-
-// The code model: what a sample contains in language-neutral terms, between the refined `Value`
-// and the renderers. Every type is an immutable value compared structurally (texts by canonical
-// equivalence); nested types live in shared nodes, so copies are cheap and share their subtrees.
 
 struct Object;
 struct Property;
@@ -145,11 +145,11 @@ struct Enum {
 /// or lists, maps and nullable types.
 enum class Wrappers : std::uint8_t { nullables, listsAndNullables, all };
 
-/// The type of a property: a primitive, an object type, a map from text keys to one value type,
-/// an enumeration, a list, or a nullable type (whose payload is absent when nothing but null was
-/// seen). One word: the kind in its low bits, above them the address of the shared node holding
-/// the payload or, for a primitive, of the primitive in a constant table (wide-1000: 2,000,000
-/// members, whose 24-byte variant of shared pointers cost 32 MB more).
+/// The type of a property: a primitive, an object type, a map from text keys to one value type, an
+/// enumeration, a list, or a nullable type (whose payload is absent when nothing but null was
+/// seen). One word: the kind in its low bits, above them the address of the shared node holding the
+/// payload or, for a primitive, of the primitive in a constant table, because a wide object holds
+/// one per member and a variant of shared pointers takes three words.
 class PropertyType {
  public:
   enum class Kind : std::uint8_t { primitive, object, dictionary, enum_, array, optional };
@@ -304,10 +304,11 @@ class PropertyType {
   std::uintptr_t m_bits;
 };
 
-/// The key path of an object's member: its object's key path, held by one shared node for all
-/// the object's members, followed by its own key. A member costs one pointer for its object's
-/// path, and a key of up to 15 bytes no allocation at all (wide-object-100: 200,000 members, whose
-/// copied paths cost 117 M instructions to build and destroy). Reads as a `KeyPath`.
+/// The key path of an object's member: its object's key path, held by one shared node for all the
+/// object's members, followed by its own key. A member costs one pointer for its object's path, and
+/// a key of up to 15 bytes (inline storage) no allocation at all, because copying the whole path
+/// into every member of a wide object is what building and destroying them cost. Reads as a
+/// `KeyPath`.
 class MemberPath {
  public:
   /// The empty path.
@@ -340,7 +341,7 @@ class MemberPath {
  private:
   detail::Shared<Names> m_owner;  // null for the empty path
   // A `Key` rather than a `std::string`: half the size, and the properties of a wide object are
-  // most of the memory of its code (wide-1000: 2,000,000 properties, 32 MB less).
+  // most of the memory of its code.
   Key m_key;
 };
 

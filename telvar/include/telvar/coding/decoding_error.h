@@ -1,5 +1,8 @@
 #pragma once
 
+// Reading stored records back from JSON: the error that says why and where a read failed, and
+// the small typed reads that every record's decoder is built from.
+
 #include <optional>
 #include <stdexcept>
 #include <string>

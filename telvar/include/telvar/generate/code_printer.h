@@ -109,26 +109,25 @@ class CodePrinter {
     return *this;
   }
 
-  /// Hands the text to `drain` at each `settle` once there is enough of it, and lets it go: the
-  /// text written into must then be the file's, from its beginning. Only a printer that writes a
-  /// whole file is given a drain.
+  /// Flushes the text to `drain` (the output) at each `settle` once there is enough of it, and lets
+  /// it go: the text written into must then be the file's, from its beginning. Only a printer that
+  /// writes a whole file is given a drain.
   void drainInto(const TextDrain* drain) noexcept { m_drain = drain && *drain ? drain : nullptr; }
-  /// A point where all that is written is final, unless something holds it (`hold`). Writers
-  /// call it between the members of a declaration: a declaration of two million members (1,000
-  /// wide records) is then never held whole, and that memory, touched afresh, was a third of
-  /// the time.
+  /// A point where all that is written is final, unless something holds it (`hold`). Writers call
+  /// it between the members of a declaration, so that a declaration of millions of members is
+  /// flushed as it goes rather than held whole in memory touched afresh.
   void settle() {
     if (m_drain && m_holds == 0 && m_out.size() >= kDrainAt) drain();
   }
   /// Writes the lines of `count` members in order: `write(printer, i)` for each `i`, settling
-  /// before each, as a loop over them would. A wide type's members are written on several
-  /// threads, a round of consecutive chunks at a time, each chunk into a printer of its own at
-  /// this one's level, and the chunks' texts are taken in order (wide-1000 in Dart: a fifth of
-  /// the run, 2,000,000 members in six sections). `write` must then read only what the calls
-  /// share, and begin each member on a line of its own or after what the member before it wrote.
+  /// before each, as a loop over them would. A wide type's members are written on several threads,
+  /// a round of consecutive chunks at a time, each chunk into a printer of its own at this one's
+  /// level, and the chunks' texts are taken in order, since writing the members is a large share of
+  /// a wide type's run. `write` must then read only what the calls share, and begin each member on
+  /// a line of its own or after what the member before it wrote.
   void members(std::size_t count, const std::function<void(CodePrinter&, std::size_t)>& write);
 
-  /// Keeps the text from the drain while it lives: a writer that reads back or takes back what
+  /// Keeps the text from being flushed while it lives: a writer that reads back or takes back what
   /// it wrote (a repeated nested declaration) holds it from its first mark to its last use.
   class [[nodiscard]] Hold {
    public:
@@ -179,14 +178,13 @@ class CodePrinter {
 
  private:
   // A line starts with a line break when a line came before, and the indentation: one text made
-  // when the level changes, instead of a character and a loop of units (wide-100 in Swift:
-  // 33 M instructions over its 400,000 lines).
+  // when the level changes, instead of a character and a loop of units, since every line pays for
+  // it.
   //
-  // Three texts and characters or more are measured first and the text grows once for all of
-  // them, then each is copied in: a member's line is a handful of short parts, and appending
-  // them one by one checked and grew the text for each (wide-object-100 in Dart: 40
-  // instructions a part, 15). Growing fills the new room first, which costs more than it saves
-  // for one or two parts.
+  // Three texts and characters or more are measured first and the text grows once for all of them,
+  // then each is copied in: a member's line is a handful of short parts, and appending them one by
+  // one checked and grew the text for each. Growing fills the new room first, which costs more than
+  // it saves for one or two parts.
   template <typename Part>
   static constexpr bool kIsText =
       std::is_convertible_v<const Part&, std::string_view> || std::is_same_v<Part, char>;
@@ -209,10 +207,10 @@ class CodePrinter {
       (append(parts), ...);
     }
   }
-  // A large text grows eightfold once it runs short: room never written is never touched and
-  // costs no memory, and a wide declaration held whole is then copied about once instead of at
-  // every doubling (wide-object-1000 in Swift held 384 MB for a text of 144 MB). Small texts grow
-  // as strings do, so that many small declarations take no room they do not use.
+  // A large text grows eightfold once it runs short: room never written is never touched and costs
+  // no memory, and a wide declaration held whole is then copied about once instead of at every
+  // doubling, which would hold several times its size. Small texts grow as strings do, so that many
+  // small declarations take no room they do not use.
   void makeRoom() {
     if (m_out.capacity() - m_out.size() < kLineRoom && m_out.capacity() >= kLargeText) grow();
   }
@@ -225,7 +223,7 @@ class CodePrinter {
   void drain();
   // Appends a chunk of members' text written by a printer at this one's level.
   void takeWritten(std::string_view text);
-  // A mark from before a drain points into text that is gone: a writer that settles while it
+  // A mark from before a flush points into text that is gone: a writer that settles while it
   // still needs its marks would write a wrong file, so it stops the program instead.
   void checkNotDrained(const Mark& mark) const {
     if (mark.drains != m_drains) markBeforeDrain();
@@ -249,7 +247,7 @@ class CodePrinter {
   std::string m_lineStart = "\n";
   std::size_t m_lineLength = 1;
   bool m_started = false;
-  // Large enough that each drain is one worthwhile write, small enough to stay in the caches.
+  // Large enough that each flush is one worthwhile write, small enough to stay in the caches.
   static constexpr std::size_t kDrainAt = std::size_t{1} << 20;
   static constexpr std::size_t kLargeText = std::size_t{1} << 20;
   static constexpr std::size_t kLineRoom = 4096;  // more than almost every line

@@ -20,11 +20,11 @@ namespace telvar {
 //
 // The sample is the model's input, or a text given in its place. A `drain`, when set, may take
 // the file's text from its beginning as it is written; what is given back is then the rest of
-// it, and never nothing once the drain took any.
+// it, and never nothing once any was flushed.
 
 /// A sample given in place of the model's input: its text, and what keeps that text alive.
-/// Generation lets go of `keeper` once the text is parsed, so that a large sample file is not
-/// held while the code is written (1,000 wide records: 46 MB less at the peak).
+/// Generation lets go of `keeper` once the text is parsed, so that a large sample file is not held
+/// while the code is written.
 struct SampleText {
   std::string_view text;
   std::shared_ptr<const void> keeper;

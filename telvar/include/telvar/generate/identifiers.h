@@ -80,9 +80,9 @@ class PositionIterator {
   std::size_t m_at = 0;
 };
 
-/// Names kept in one text, each ending where the next begins: a wide type's member names cost
-/// their characters and an offset each rather than a string each (wide-1000 in Go: 64 MB of
-/// field names as strings, 45 MB so). Read by position, or in order as `std::string_view`s.
+/// Names kept in one text, each ending where the next begins: a wide type's member names cost their
+/// characters and an offset each rather than a string each (no small-string buffer or heap block
+/// per name). Read by position, or in order as `std::string_view`s.
 class NameList {
  public:
   NameList() = default;
@@ -129,10 +129,10 @@ class NameList {
 /// The names `form` makes of `properties`, in their order, in one text. A member's name is about
 /// as long as its key: room is made for that and `extra` more characters a name, once.
 ///
-/// A wide type's names are formed a chunk of members a thread (wide-1000 in Swift: 0.39-0.44 s
-/// rather than 0.47-0.55 s in all). So `form` may be called on several threads at once: it reads
-/// the property and the options, and neither changes anything nor copies a handle of the code model
-/// (whose counts are plain).
+/// A wide type's names are formed a chunk of members a thread, since naming is a large share of a
+/// wide type's run. So `form` may be called on several threads at once: it reads the property and
+/// the options, and neither changes anything nor copies a handle of the code model (whose counts
+/// are plain).
 template <class Form>
 [[nodiscard]] NameList formedNames(const std::vector<Property>& properties, const Form& form,
                                    std::size_t extra = 0) {

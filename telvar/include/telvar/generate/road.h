@@ -71,7 +71,7 @@ class Blocks {
   /// Appends the blocks to `text` in order, one empty line before each but the first, and
   /// before the first too when `afterBlock`. With a drain, `text` and then each block go to it
   /// instead and `text` is left empty (none of it when there is no block), so that a large nested
-  /// declaration is never copied; gives how much went to the drain. Each block is let go of once
+  /// declaration is never copied; gives how much was flushed. Each block is let go of once
   /// used, unless `keep`.
   std::size_t appendTo(std::string& text, bool afterBlock, const TextDrain& drain, bool keep);
   /// The size of the largest block; 0 for none.
@@ -111,20 +111,19 @@ enum class RootPlace {
   lastUnlessRepeated,  // as `last`, but left out when a nested value's declaration is the same
 };
 
-/// A file of the subtype styles: the header and an empty line after it (none for no header),
-/// then the declarations `write` writes at the document's level, one empty line between two of
-/// them, a nested declaration equal to an earlier one (the root's too) left out. Nothing when
-/// none is written (never the header alone). `rootCode` is `Code(root)`, inferred once for the
-/// type names too; the sample, moved in, is let go once its nested values are paired with their
-/// code, before anything is written, so the declarations take the sample's memory rather than
-/// fresh memory (Dart on 100 wide records: 87 MB at the peak instead of 106 MB).
+/// A file of the subtype styles: the header and an empty line after it (none for no header), then
+/// the declarations `write` writes at the document's level, one empty line between two of them, a
+/// nested declaration equal to an earlier one (the root's too) left out. Nothing when none is
+/// written (never the header alone). `rootCode` is `Code(root)`, inferred once for the type names
+/// too; the sample, moved in, is let go once its nested values are paired with their code, before
+/// anything is written, so the declarations reuse the sample's memory rather than fresh memory.
 ///
-/// The root's declaration, the large one on wide records, is written straight into the file's
-/// text, after all that comes before it, and handed to `drain` as it goes; the rest of the file
-/// is returned, never nothing once the drain took text. Only the root's size is kept, and it is
-/// written again, to be compared whole, only for a nested declaration of that size (Dart on
-/// 1,000 wide records: 243 MB at the peak instead of 489 MB, when it was held with the nested
-/// declarations). The nested declarations, compared with each other, are kept as `Blocks`.
+/// The root's declaration, the large one on wide records, is written straight into the file's text,
+/// after all that comes before it, and flushed to `drain` as it goes; the rest of the file is
+/// returned, never nothing once some text was flushed. Only the root's size is kept, and it is
+/// written again, to be compared whole, only for a nested declaration of that size, so that the
+/// largest text is never held beside the nested declarations. The nested declarations, compared
+/// with each other, are kept as `Blocks`.
 [[nodiscard]] std::optional<std::string> subtypeFile(Value&& root, const Code& rootCode,
                                                      std::string_view header,
                                                      const Indentation& indentation,

@@ -1,5 +1,8 @@
 #pragma once
 
+// The document: a JSON sample and the settings that shape its generated code, with the reading
+// and writing of the document file.
+
 #include <memory>
 #include <optional>
 #include <string>

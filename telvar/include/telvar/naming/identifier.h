@@ -1,13 +1,13 @@
 #pragma once
 
+// The language-independent steps of the type-name and property-name rules that follow the word
+// itself: the acronym rewrite of a name's end and the fix-up of names no language accepts.
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace telvar {
-
-// The language-independent steps of the type-name and property-name rules that follow the word
-// itself: the acronym rewrite of a name's end and the fix-up of names no language accepts.
 
 /// The fix-up of a formed name: the empty name becomes "_", and a name whose first character is
 /// "$" or a number (Unicode numeric, digits included) gets "_" in front. "1st" gives "_1st",

@@ -1,5 +1,8 @@
 #pragma once
 
+// Singular forms of English words, from which type names are made (the key "users" names the
+// type "User").
+
 #include <memory>
 #include <string>
 #include <string_view>

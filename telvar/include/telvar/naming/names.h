@@ -1,5 +1,10 @@
 #pragma once
 
+// The names that generators write for types and properties, formed from a key path (the JSON
+// keys from the root, the model name first; its last key is the one being named). An empty key
+// path stands for no key and is named "...". Every function is pure; a name-map hit is used
+// verbatim.
+
 #include <string>
 #include <string_view>
 
@@ -12,11 +17,6 @@
 #include "telvar/value/value.h"
 
 namespace telvar {
-
-// The names that generators write for types and properties, formed from a key path (the JSON
-// keys from the root, the model name first; its last key is the one being named). An empty key
-// path stands for no key and is named "...". Every function is pure; a name-map hit is used
-// verbatim.
 
 // ---- Type names --------------------------------------------------------------------------------
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The words that type and property names are made of, formed from JSON keys. Letters, marks,
+// numbers, upper and lower case and case mapping are Unicode's (full mappings: "ß" upper-cases to
+// "SS").
+
 #include <string>
 #include <string_view>
 
@@ -7,10 +11,6 @@
 #include "telvar/value/value.h"
 
 namespace telvar {
-
-// The words that type and property names are made of, formed from JSON keys. Letters, marks,
-// numbers, upper and lower case and case mapping are Unicode's (full mappings: "ß" upper-cases to
-// "SS").
 
 /// Upper camel case: splits `text` at every character that is neither a letter, mark or number
 /// nor "$" (consecutive separators give empty parts), upper-cases the first character of each

@@ -1,5 +1,7 @@
 #pragma once
 
+// Enum maps: options that make the member at a key path an enumeration with the listed cases.
+
 #include <optional>
 #include <string>
 #include <tuple>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The Kotlin output's own options, as a settings record with its JSON form.
+
 #include <array>
 #include <memory>
 #include <optional>

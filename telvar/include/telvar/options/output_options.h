@@ -1,5 +1,11 @@
 #pragma once
 
+// The per-output options records pair the value options that every output type shares with the
+// output type's own language options. Each is a settings record (see options/settings.h) with
+// the JSON form {"_valueMeta": ..., "_<language>Meta": ...}, both members optional; the same
+// form stands inside the document and on its own as the stored starting options of an output
+// type. `Model` names them `Model::SwiftOptions` and so on.
+
 #include <array>
 #include <concepts>
 #include <optional>
@@ -17,12 +23,6 @@
 #include "telvar/options/value_meta.h"
 
 namespace telvar {
-
-// The per-output options records pair the value options that every output type shares with the
-// output type's own language options. Each is a settings record (see options/settings.h) with
-// the JSON form {"_valueMeta": ..., "_<language>Meta": ...}, both members optional; the same
-// form stands inside the document and on its own as the stored starting options of an output
-// type. `Model` names them `Model::SwiftOptions` and so on.
 
 /// The source language a document generates; stored as its case name ("swift").
 enum class OutputType { schema, swift, kotlin, dart, go, proto };

@@ -1,5 +1,8 @@
 #pragma once
 
+// Finding the option record that applies to a key path: the trailing-part match, and an index
+// that answers it by hash when a generation looks up many paths.
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>

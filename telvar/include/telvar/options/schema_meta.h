@@ -1,5 +1,7 @@
 #pragma once
 
+// The JSON Schema output's own options, as a settings record with its JSON form.
+
 #include <optional>
 #include <tuple>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The option records that several output languages share: the property order, acronyms, and
+// the records that name or select something at a key path.
+
 #include <array>
 #include <memory>
 #include <optional>

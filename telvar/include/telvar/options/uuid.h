@@ -1,5 +1,8 @@
 #pragma once
 
+// The identifiers that documents and the rows of edited option lists carry, with their text
+// form.
+
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The value options that every output type shares: how the parsed sample is refined (URL and
+// date detection, ignored, optional and dictionary-treated properties) before code is inferred.
+
 #include <optional>
 #include <string>
 #include <tuple>

@@ -1,13 +1,5 @@
 #pragma once
 
-#include <vector>
-
-#include "telvar/options/swift_meta.h"
-#include "telvar/options/value_meta.h"
-#include "telvar/value/value.h"
-
-namespace telvar {
-
 // The refinements of a parsed sample by the value options, applied in this order: detection
 // first (it stores the key paths that the other three read from `names`), then ignored, optional
 // and dictionary-treated properties. Each is a pure function: the input is left as it is, and
@@ -17,6 +9,14 @@ namespace telvar {
 // Key paths are the JSON keys from the root, the model name first. A member's path is its
 // object's path followed by its key; an array's one element has the array's own path.
 // Path-keyed records match by the trailing-part rule of `recordForPath`.
+
+#include <vector>
+
+#include "telvar/options/swift_meta.h"
+#include "telvar/options/value_meta.h"
+#include "telvar/value/value.h"
+
+namespace telvar {
 
 /// The detection walk from the root whose key path is `path`:
 /// - objects and arrays get their key path as `names`; an array becomes one element, the merge

@@ -1,5 +1,8 @@
 #pragma once
 
+// Work on many items split over the task library's threads: a wide object's members, a large
+// block's bytes.
+
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -62,12 +65,10 @@ void writeInOrder(
 
 /// Zeroes `bytes` bytes at `block`; from `kZeroedOnThreads` on, on several threads, a share of at
 /// least one huge page (2 MB) to a thread. Memory a process takes afresh costs a page fault per
-/// page the first time it is written; on the virtual machines we measure on, memory the host has
-/// taken back meanwhile costs about a millisecond a megabyte more (a second run straight after
-/// another does not pay it). Wide records grow a fold of 64 MB of members and a table of 32 MB:
-/// zeroing blocks from 8 MB on took wide-1000 from 0.61 to 0.52 s (Swift), and from 4 MB on
-/// wide-100 from 0.124 to 0.103 s (Dart; medians of 6-8 runs, each after 2.5 s idle). A large
-/// map's storage is zeroed so for its pages alone, as soon as it is allocated.
+/// page the first time it is written, and more again on a virtual machine whose host took it back
+/// meanwhile, so a large block is first touched on several threads at once rather than page by page
+/// by the thread that fills it. A large map's storage is zeroed so for its pages alone, as soon as
+/// it is allocated.
 void zeroed(void* block, std::size_t bytes) noexcept;
 inline constexpr std::size_t kZeroedAThread = std::size_t{2} << 20;
 inline constexpr std::size_t kZeroedOnThreads = 2 * kZeroedAThread;

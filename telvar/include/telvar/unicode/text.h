@@ -1,5 +1,8 @@
 #pragma once
 
+// UTF-8 text helpers for the whole engine: validity, canonical composition and comparison,
+// grapheme clusters and code points.
+
 #include <array>
 #include <cstddef>
 #include <string>

@@ -1,6 +1,8 @@
 // The strict internet date-time test (RFC 3339) that date detection and the merge rule share.
 #pragma once
 
+// The internet date-time test behind date detection.
+
 #include <string_view>
 
 namespace telvar {

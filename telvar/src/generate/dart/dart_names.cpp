@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 7> kClassMembers{
     "fromJSON", "toJSON", "copyWith", "hashCode", "runtimeType", "toString", "noSuchMethod"};
 
 // Every listed word is made of ASCII letters: a name with any other character is looked up no
-// further (wide-100: 48 comparisons a member name such as "r0Field1").
+// further, which spares most names of a wide type (such as "r0Field1") the search through the list.
 constexpr bool mayBeListed(std::string_view word) {
   return std::all_of(word.begin(), word.end(),
                      [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); });
@@ -53,8 +53,7 @@ bool listed(const std::array<std::string_view, N>& words, std::string_view word)
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// By a table: every character of every name is looked up (wide-100: 180 instructions a member
-// name by comparisons).
+// By a table, because every character of every name is looked up.
 constexpr auto kIdentifierCharacters = [] {
   std::array<bool, 256> table{};
   for (std::size_t ch = 0; ch < table.size(); ++ch) {
@@ -134,7 +133,7 @@ TypeNames dartTypeNames(const Code& root, const DartMeta& meta) {
 namespace {
 
 // The one name is the only return, and a clean name is not passed through the repair: the formed
-// text is handed on without a move (wide-object-100: 85 instructions a member name).
+// text is handed on without a move (copy elision), since this runs once for every member.
 std::string formedPropertyName(const DartMeta& meta, KeyPath path) {
   std::string name = propertyName(meta, path);
   if (!std::all_of(name.begin(), name.end(), isIdentifierCharacter)) {

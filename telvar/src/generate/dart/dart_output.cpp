@@ -23,8 +23,8 @@ std::optional<std::string> dartOutput(const Model& model, SampleText sample,
   Value value = refined(std::move(*parsed), model, options.valueMeta(), {},
                         {Rewrite::ignoredProperties, Rewrite::optionalProperties});
 
-  // One inference serves the names and the declarations; the sample is given up before the
-  // first class is written (wide-100: 19 MB less at the peak).
+  // One inference serves the names and the declarations; the sample is given up before the first
+  // class is written, so that the classes reuse its memory.
   const Code rootCode(value);
   const TypeNames types = dartTypeNames(rootCode, meta);
   const Write write = [&](CodePrinter& p, const Code& code) {

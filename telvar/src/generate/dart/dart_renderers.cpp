@@ -174,7 +174,7 @@ void writeWrite(CodePrinter& p, const PropertyType& type, std::string_view name)
 }
 
 // Whether fromJSON takes a member's JSON value as it is, and toJSON writes the member as it is:
-// most members, each written on its line in one go (wide-object-100: 200,000 of them).
+// most members, each written on its line in one go.
 bool readAsIs(const PropertyType& type) {
   const PropertyType* wrapped = type.is(K::optional) ? type.optionalValue() : nullptr;
   return !type.is(K::object) && !type.is(K::array) && !isDouble(type) &&
@@ -291,15 +291,13 @@ Member memberOf(const Property& property, const DartMeta& meta, const TypeNames*
                 isPlainLiteral(keyOf(property))};
 }
 
-// The members of a class in the order it writes them, named so that none hides the class or a
-// type the class refers to, and none repeats another. A wide class holds its members through all
-// its sections, so it keeps for each only a byte (whether its key is a plain literal) besides
-// the one text of all the names, which are made there rather than as a text each, and the order
-// where that is not the properties' own; the key and the type are read from the property where
-// a line writes them (wide-100: 200,000 members at 1 byte and their names at 12, instead of 104
-// bytes with the name, key and type each a text of its own). A wide class's members are looked
-// at in chunks: wide-1000's 2,000,000 members took 60 ms of the calling thread when it kept a
-// record of 24 bytes for each, written in one pass into memory taken afresh.
+// The members of a class in the order it writes them, named so that none hides the class or a type
+// the class refers to, and none repeats another. A wide class holds its members through all its
+// sections, so it keeps for each only a byte (whether its key is a plain literal) besides the one
+// text of all the names, which are made there rather than as a text each, and the order where that
+// is not the properties' own; the key and the type are read from the property where a line writes
+// them. A wide class's members are looked at in chunks on several threads, so that the calling
+// thread does not fill a record for each in memory touched afresh.
 class Members {
  public:
   Members(const Object& object, const std::string& className, const DartMeta& meta,
@@ -415,7 +413,7 @@ void writeClass(CodePrinter& p, const Object& object, const DartMeta& meta,
   {
     auto body = p.indented();
     const bool isFinal = meta.allPropertiesFinal();
-    // Nothing written is read back: the text so far may go to the drain before each member.
+    // Nothing written is read back: the text so far may be flushed before each member.
     p.members(members.size(), [&](CodePrinter& q, std::size_t i) {
       std::string spare;
       writeField(q, members.at(i, &spare), isFinal);
@@ -575,8 +573,8 @@ std::string dartBaseType(const PropertyType& type, const DartMeta& meta, const T
     if (type.is(K::optional)) out += '?';
     return out;
   }
-  // Lists and nullable types wrap the innermost text; walk down once, then close outwards. The
-  // text is written in place, without a text for each part (wide-100: 200,000 member types).
+  // Lists and nullable types wrap the innermost text; walk down once, then close outwards. The text
+  // is written in place, without a text for each part, since every member writes one.
   std::size_t lists = 0;
   std::string close;  // reversed: the closing texts of the wrappers, innermost last
   const PropertyType* t =

@@ -34,8 +34,7 @@ bool isGoDigit(int c) {
   return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
 }
 
-// ASCII name characters by a table: every character of every field name is looked up
-// (wide-100: 34 M instructions by comparisons, 23 M by the table).
+// ASCII name characters by a table, because every character of every field name is looked up.
 constexpr auto kAsciiNameCharacters = [] {
   std::array<bool, 128> table{};
   for (std::size_t c = 0; c < table.size(); ++c) {
@@ -100,9 +99,8 @@ std::string goTypeName(const GoMeta& meta, const Names& path, const TypeNames* t
 namespace {
 
 std::string formedFieldName(const GoMeta& meta, KeyPath path) {
-  // A formed name of ASCII letters and digits that begins with a capital is a field name as it
-  // is, and the repair would hand back a copy of it (wide-object-100: 680 instructions a field
-  // name before, 420).
+  // A formed name of ASCII letters and digits that begins with a capital is a field name as it is,
+  // and the repair would hand back a copy of it for every member.
   std::string name = propertyName(meta, path);
   const auto isKept = [](char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -39,8 +39,8 @@ bool isListOfNullables(const PropertyType& type) {
 }
 
 // The order fields are written in when sorted by field name (stable, by scalar values of the
-// composed names); empty in the properties' own order, which needs no list of its own (wide-1000:
-// 16 MB).
+// composed names); empty in the properties' own order, which needs no list of its own, since a wide
+// type would pay for one per field.
 std::vector<std::size_t> fieldOrder(const GoMeta& meta, const NameList& names) {
   if (meta.propertySortMethod() != PropertySortMethod::alphabet) return {};
   return alphabeticalOrder(names);

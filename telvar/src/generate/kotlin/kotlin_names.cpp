@@ -29,9 +29,8 @@ bool isDecimalDigit(char32_t c) {
   return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
-// What an ASCII character may be in a plain identifier, as bits of a table: every character of
-// every name is looked up, and an ASCII name is judged in one pass over it (wide-100: 370
-// instructions a name by comparisons, 140 in one pass).
+// What an ASCII character may be in a plain identifier, as bits of a table, because every character
+// of every name is looked up; an ASCII name is judged in one pass over it.
 enum AsciiRole : unsigned char {
   kStarts = 1,     // a letter or "_"
   kContinues = 2,  // a letter, "_" or a digit
@@ -66,7 +65,7 @@ std::optional<bool> isPlainAsciiIdentifier(std::string_view name) {
 }
 
 // Whether `name` is ASCII without a character forbidden in a name: most keys are, and they are
-// their own identifier (wide-100: 590 instructions a name searched byte by byte, 145 scanned).
+// their own identifier, found in one scan rather than a search for each byte.
 bool isKeptAscii(std::string_view name) {
   static constexpr auto kKept = [] {
     std::array<bool, 128> kept{};
@@ -92,8 +91,8 @@ bool isKotlinHardKeyword(std::string_view name) {
 bool isPlainKotlinIdentifier(std::string_view name) {
   if (name.empty()) return false;
   if (const std::optional<bool> plain = isPlainAsciiIdentifier(name)) return *plain;
-  // Keywords are lower-case ASCII: a name with any other character is none (wide-100 names
-  // such as "r0Field1" skip the keyword search).
+  // Keywords are lower-case ASCII: a name with any other character is none (names such as
+  // "r0Field1" skip the keyword search).
   bool maybeKeyword = true;
   bool onlyUnderscores = true;
   bool first = true;

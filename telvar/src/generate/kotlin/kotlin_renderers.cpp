@@ -163,7 +163,7 @@ bool needsSerialName(const Property& property, const std::string& name) {
 void writeDeclaration(CodePrinter& p, const Property& property, std::string_view name,
                       bool annotated, const Style& style, const std::string* className) {
   if (annotated) {
-    // Most keys need no escape and are written in place (wide-100: 200,000 annotations).
+    // Most keys need no escape and are written in place, without a text of their own.
     std::string escapedKey;
     std::string_view key = keyOf(property);
     if (!isPlainLiteral(key)) key = escapedKey = kotlinStringContent(key);
@@ -175,7 +175,7 @@ void writeDeclaration(CodePrinter& p, const Property& property, std::string_view
   const std::string_view written =
       isPlainKotlinIdentifier(name) ? std::string_view(name) : (quoted = kotlinName(name));
   // Without type-name maps, a primitive or a nullable primitive (most members) is a word of the
-  // language: the declaration is written in one go (wide-object-100: 200,000 of them).
+  // language: the declaration is written in one go.
   const PropertyType& type = property.type;
   const Primitive* primitive = style.meta._typeNameMaps ? nullptr : type.plainPrimitive();
   if (primitive) {
@@ -232,9 +232,10 @@ struct NamedProperty {
 };
 
 // The properties of a class in the order it writes them: sorted by their Kotlin names (stable, by
-// scalar values of the canonical composition) for `alphabet`, else the sample's order. Each is
-// made when read, from the names kept in one text and the class names of the few that hold an
-// object: a list of whole named properties took 48 bytes a key (wide-1000: 96 MB).
+// scalar values of the canonical composition) for `alphabet`, else the sample's order. Each is made
+// when read, from the names kept in one text and the class names of the few that hold an object,
+// rather than kept as a list of whole named properties, which a wide class would hold for every
+// key.
 class NamedProperties {
  public:
   NamedProperties(const Object& object, const KotlinMeta& meta)
@@ -277,7 +278,7 @@ class NamedProperties {
 void writePropertyList(CodePrinter& p, const NamedProperties& properties, const Style& style) {
   auto list = p.indented();
   // The list's names are identifiers already (`kotlinPropertyNames`), which `kotlinIdentifier`
-  // leaves as they are: compared with the key directly (wide-100: 200,000 names).
+  // leaves as they are: compared with the key directly, once for every member.
   const auto annotated = [&](const NamedProperty& property) {
     return property.name != keyOf(*property.property);
   };
@@ -365,7 +366,7 @@ void keepOrTakeBack(CodePrinter& p, NestedClass& holder) {
 // A class of the nested style at the printer's level, with the classes of its properties'
 // objects inside it, each one level further in, straight into the one text. The recursion
 // follows the sample's nesting, which the grammar caps at 512 levels. From the first nested
-// class on, texts are compared and taken back, so `held` keeps them from the drain.
+// class on, texts are compared and taken back, so `held` keeps them from being flushed.
 void writeNestedClass(CodePrinter& p, const std::string& name, const Object& object,
                       const Style& style, CodePrinter::Hold& held) {
   NestedClass written(object, style);

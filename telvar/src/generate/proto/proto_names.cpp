@@ -19,8 +19,7 @@ constexpr bool isIdentifierChar(char c) { return isAsciiLetter(c) || isAsciiDigi
 bool isAsciiIdentifierStart(char32_t c) {
   return c < 0x80 && (isAsciiLetter(static_cast<char>(c)) || c == '_');
 }
-// By a table: every character of every field name is looked up (wide-100: 35 M instructions
-// by comparisons, 19 M by the table).
+// By a table, because every character of every field name is looked up.
 constexpr auto kIdentifierChars = [] {
   std::array<bool, 128> table{};
   for (std::size_t c = 0; c < table.size(); ++c) table[c] = isIdentifierChar(static_cast<char>(c));
@@ -41,8 +40,8 @@ const IdentifierRules kProtoRules{isAsciiIdentifierStart,
                                   ""};
 
 // What protoc compares field names by in proto3: lower case without underscores.
-// Written into a text of the identifier's size, then cut: every field name is folded once to
-// be told apart (wide-100: 280 instructions a name by appending, 110).
+// Written into a text of the identifier's size, then cut, rather than appended to: every field name
+// is folded once to be told apart.
 std::string folded(std::string_view identifier) {
   std::string out(identifier.size(), '\0');
   std::size_t size = 0;

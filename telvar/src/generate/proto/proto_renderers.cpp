@@ -126,7 +126,7 @@ void writeMessage(CodePrinter& printer, const Object& root, const ProtoMeta& met
   };
   std::vector<Frame> stack;
   stack.push_back({&root, {}, {}, 0, {}});
-  // While nested messages are written, texts are compared and taken back: none is drained.
+  // While nested messages are written, texts are compared and taken back: none is flushed.
   CodePrinter::Hold held;
   while (true) {
     Frame& frame = stack.back();

@@ -100,7 +100,8 @@ class Writer {
     typeMember(m_printer, depth + 1, "object", opening.nullable);
     m_printer.add(',');
     line(depth + 1, "\"properties\": {");
-    // The properties' own order needs no list of its own (wide-object-1000: 16 MB).
+    // The properties' own order needs no list of its own, which a wide object would pay for per
+    // key.
     std::vector<std::size_t> order;
     if (m_sortMethod == PropertySortMethod::alphabet) {
       order.resize(properties.size());
@@ -160,8 +161,7 @@ class Writer {
 
   // Writes a property into `p` up to the object its schema holds, if any, which it returns.
   static Opening writeProperty(CodePrinter& p, const Property& property, std::int64_t depth) {
-    // Most keys need no escape: written in place, without a literal of their own (wide-100:
-    // 200,000 keys).
+    // Most keys need no escape: written in place, without a literal of their own.
     if (const std::string_view key = keyOf(property); isPlainLiteral(key)) {
       line(p, depth, '"', key, "\": ");
     } else {

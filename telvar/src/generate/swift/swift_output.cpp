@@ -76,14 +76,14 @@ std::optional<std::string> swiftOutput(const Model& model, SampleText sample,
       std::move(*parsed), model, valueMeta, meta.propertyEnumMaps(),
       {Rewrite::ignoredProperties, Rewrite::optionalProperties, Rewrite::dictionaryObjects});
   SwiftRenderer renderer(meta, indentation);
-  // Every style renders the very code the names come from: inferring it once spares a second
-  // walk of every member (an eighth of the time on wide records).
+  // Every style renders the very code the names come from: inferring it once spares a second walk
+  // of every member.
   const Code rootCode(root);
   const generate::TypeNames types = renderer.typeNames(rootCode);
   renderer.useTypeNames(&types);
   if (meta.structureStyle() == SwiftMeta::StructureStyle::nested) {
-    // The code holds all that is written from here on: the sample goes before the file is
-    // written (a fifth less memory at the peak on wide records).
+    // The code holds all that is written from here on: the sample goes before the file is written,
+    // so that the file reuses its memory.
     root = Value();
     // One declaration holds every other.
     return generate::oneDeclarationFile(

@@ -163,7 +163,8 @@ std::shared_ptr<const NameList> SwiftRenderer::memberNames(
   if (properties.empty()) return std::make_shared<const NameList>();
   Names owner = properties.front().names.names();
   if (!owner.empty()) owner.pop_back();
-  // Hashed in chunks: the keys of 2,000,000 members took 10 ms of the calling thread, twice.
+  // Hashed in chunks on several threads, so that a wide type's keys do not hold up the calling
+  // thread.
   std::vector<std::size_t> chunkKeys(chunksFor(properties.size(), kMembersAChunk));
   forChunks(properties.size(), chunkKeys.size(),
             [&](std::size_t chunk, std::size_t begin, std::size_t end) {
@@ -439,8 +440,7 @@ std::string SwiftRenderer::protocolList(bool identifiable) const {
 
 void SwiftRenderer::addStringLiteral(CodePrinter& p, std::string_view text) const {
   // A key is mostly plain text and goes in as it is; only a byte that may be escaped sends it
-  // through the escaping writer and the scratch text (wide-100: 340 instructions a coding key's
-  // literal before, 210).
+  // through the escaping writer and the scratch text.
   if (isPlainLiteral(text)) {
     p.add('"', text, '"');
     return;

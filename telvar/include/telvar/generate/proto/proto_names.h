@@ -59,8 +59,9 @@ struct ProtoFieldName {
 /// "userName" give "user_name" [json_name "user_name"] and "userName_2" [json_name "userName"]).
 /// Linear in the number of properties, even when every key collides.
 ///
-/// The identifiers are kept in one text and a byte per field tells which JSON name it takes: a
-/// wide message holds one per key (wide-1000: 144 MB as a string and an optional string a field).
+/// The identifiers are kept in one text and a byte per field tells which JSON name it takes,
+/// because a wide message holds one per key and a string and an optional string a field would cost
+/// many times that.
 /// The properties must outlive the list.
 class ProtoFieldNames {
  public:

@@ -156,10 +156,10 @@ class SwiftRenderer {
     }
   };
 
-  // The members of one declaration in the order they are written, each made when it is read
-  // from the properties, their names and a byte of what was found out once per member. A wide
-  // type holds one member per key: a list of whole members took 24 bytes a key (wide-1000:
-  // 48 MB), this one byte, and a position more when sorted.
+  // The members of one declaration in the order they are written, each made when it is read from
+  // the properties, their names and a byte of what was found out once per member. A wide type holds
+  // one member per key, so it keeps this one byte (and a position more when sorted) rather than a
+  // list of whole members.
   class Members {
    public:
     Members(const std::vector<Property>& properties, std::shared_ptr<const NameList> names,
