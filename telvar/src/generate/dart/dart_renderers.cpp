@@ -240,7 +240,7 @@ void writeFromJSONValue(CodePrinter& p, const Property& property, std::string_vi
 // a class's list, a key), holding characters of its own only when it was formed for the line.
 class LineText {
  public:
-  LineText(std::string_view view = {}) noexcept : m_view(view) {}  // NOLINT: views convert
+  LineText(std::string_view view = {}) noexcept : m_view(view) {}  // implicit: most texts are views
   explicit LineText(std::string formed) noexcept : m_formed(std::move(formed)), m_isFormed(true) {}
 
   [[nodiscard]] std::string_view view() const noexcept {
@@ -355,8 +355,7 @@ class Members {
     const std::size_t j = m_order.empty() ? i : m_order[i];
     const Property& property = (*m_properties)[j];
     return Member{&property, std::string_view(m_names[j]),
-                  withType ? typeText(property, m_meta, m_types) : LineText(),
-                  m_plainKeys[j] != 0};
+                  withType ? typeText(property, m_meta, m_types) : LineText(), m_plainKeys[j] != 0};
   }
 
  private:
@@ -425,9 +424,8 @@ void writeClass(CodePrinter& p, const Object& object, const DartMeta& meta,
     auto body = p.indented();
     const bool isFinal = meta.allPropertiesFinal();
     // Nothing written is read back: the text so far may go to the drain before each member.
-    p.members(members.size(), [&](CodePrinter& q, std::size_t i) {
-      writeField(q, members.at(i, true), isFinal);
-    });
+    p.members(members.size(),
+              [&](CodePrinter& q, std::size_t i) { writeField(q, members.at(i, true), isFinal); });
 
     p.blank();
     if (empty) {
@@ -527,8 +525,7 @@ bool writeDartCode(CodePrinter& p, const Code& code, const DartMeta& meta, const
       writeClass(p, code.objectValue(), meta, types);
       return true;
     case Code::Kind::property: {
-      writeField(p, memberOf(code.propertyValue(), meta, types),
-                 meta.allPropertiesFinal());
+      writeField(p, memberOf(code.propertyValue(), meta, types), meta.allPropertiesFinal());
       return true;
     }
     case Code::Kind::propertyType: {
@@ -608,16 +605,14 @@ std::string dartBaseType(const PropertyType& type, const DartMeta& meta, const T
 
 std::string dartCopyWithParameter(const Property& property, const DartMeta& meta,
                                   const std::string& prefix, const TypeNames* types) {
-  return memberLine(prefix, [&](CodePrinter& p) {
-    writeCopyWithParameter(p, memberOf(property, meta, types));
-  });
+  return memberLine(
+      prefix, [&](CodePrinter& p) { writeCopyWithParameter(p, memberOf(property, meta, types)); });
 }
 
 std::string dartCopyWithArgument(const Property& property, const DartMeta& meta,
                                  const std::string& prefix, const TypeNames* types) {
-  return memberLine(prefix, [&](CodePrinter& p) {
-    writeCopyWithArgument(p, memberOf(property, meta, types));
-  });
+  return memberLine(
+      prefix, [&](CodePrinter& p) { writeCopyWithArgument(p, memberOf(property, meta, types)); });
 }
 
 std::string dartFromJSON(const Property& property, std::int64_t level,
@@ -630,9 +625,8 @@ std::string dartFromJSON(const Property& property, std::int64_t level,
 
 std::string dartToJSON(const Property& property, std::int64_t level, const Indentation& indentation,
                        const DartMeta& meta, const TypeNames* types) {
-  return memberLine(indentation, level, [&](CodePrinter& p) {
-    writeToJSON(p, memberOf(property, meta, types));
-  });
+  return memberLine(indentation, level,
+                    [&](CodePrinter& p) { writeToJSON(p, memberOf(property, meta, types)); });
 }
 
 }  // namespace telvar::generate::dart
