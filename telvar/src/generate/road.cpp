@@ -155,9 +155,10 @@ std::optional<std::string> Blocks::file(const std::optional<std::string>& header
   return out;
 }
 
-std::size_t Blocks::appendTo(std::string& text, bool afterBlock, const TextDrain& drain,
-                             bool keep) {
-  if (m_blocks.empty()) return 0;  // nothing to add: the header alone is never flushed
+Blocks::Appended Blocks::appended(std::string text, bool afterBlock, const TextDrain& drain,
+                                  bool keep) {
+  // Nothing to add: the header alone never goes to the drain.
+  if (m_blocks.empty()) return {std::move(text), 0};
   std::size_t drained = 0;
   const auto put = [&](std::string_view part) {
     if (!drain) {
@@ -186,7 +187,7 @@ std::size_t Blocks::appendTo(std::string& text, bool afterBlock, const TextDrain
     m_bySize.clear();
     m_index.clear();
   }
-  return drained;
+  return {std::move(text), drained};
 }
 
 std::size_t Blocks::largest() const noexcept {
@@ -369,8 +370,7 @@ std::optional<std::string> rootFirstFile(std::string file, const std::vector<Cod
     blocks.add(std::move(block));
   }
   if (!wroteRoot && blocks.empty()) return std::nullopt;
-  (void)blocks.appendTo(file, wroteRoot, drain, false);
-  return file;
+  return blocks.appended(std::move(file), wroteRoot, drain, false).text;
 }
 
 // The nested values' declarations children-first, none repeating an earlier one, then the
@@ -384,7 +384,9 @@ std::optional<std::string> rootLastFile(std::string file, const std::vector<Code
   checked = checked && anyNested;
   const std::size_t longest = blocks.largest();
   // The nested declarations are kept for the comparison only when the root's is checked.
-  const std::size_t drainedBefore = blocks.appendTo(file, false, drain, checked);
+  Blocks::Appended appended = blocks.appended(std::move(file), false, drain, checked);
+  file = std::move(appended.text);
+  const std::size_t drainedBefore = appended.drained;
   // Where the empty line before the root's declaration begins, in the whole file.
   const std::size_t rootStart = drainedBefore + file.size();
   if (anyNested) file += "\n\n";

@@ -68,12 +68,18 @@ class Blocks {
   /// not empty) and the blocks joined with one empty line between them. Built in the largest
   /// block's own storage, so that a large file is never held twice: the blocks are used up.
   [[nodiscard]] std::optional<std::string> file(const std::optional<std::string>& header) &&;
-  /// Appends the blocks to `text` in order, one empty line before each but the first, and
+  /// `text` and what went to the drain of it and the blocks.
+  struct Appended {
+    std::string text;
+    std::size_t drained = 0;
+  };
+  /// `text` with the blocks appended in order, one empty line before each but the first, and
   /// before the first too when `afterBlock`. With a drain, `text` and then each block go to it
-  /// instead and `text` is left empty (none of it when there is no block), so that a large nested
-  /// declaration is never copied; gives how much was flushed. Each block is let go of once
-  /// used, unless `keep`.
-  std::size_t appendTo(std::string& text, bool afterBlock, const TextDrain& drain, bool keep);
+  /// instead and the text given back is empty (none of it goes when there is no block), so that
+  /// a large nested declaration is never copied; `drained` is how much went to the drain. Each
+  /// block is let go of once used, unless `keep`.
+  [[nodiscard]] Appended appended(std::string text, bool afterBlock, const TextDrain& drain,
+                                  bool keep);
   /// The size of the largest block; 0 for none.
   [[nodiscard]] std::size_t largest() const noexcept;
 

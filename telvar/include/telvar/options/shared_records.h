@@ -154,6 +154,19 @@ template <class Meta>
   return meta;
 }
 
+/// Whether `meta` has type-name maps that may name anything: a writer skips their look-ups, and
+/// takes its shorter ways, when it has none.
+template <class Meta>
+[[nodiscard]] bool hasTypeNameMaps(const Meta& meta) noexcept {
+  return meta._typeNameMaps && !meta._typeNameMaps->empty();
+}
+
+/// Whether `meta` has property-name maps that may name anything.
+template <class Meta>
+[[nodiscard]] bool hasPropertyNameMaps(const Meta& meta) noexcept {
+  return meta._propertyNameMaps && !meta._propertyNameMaps->empty();
+}
+
 /// The type name that `meta`'s type-name maps give the key path, or nothing: through the index
 /// when the maps are indexed, else by scanning them.
 template <class Meta>

@@ -103,7 +103,7 @@ bool isDartReservedWord(std::string_view word) { return listed(kReservedWords, w
 bool isDartBuiltInIdentifier(std::string_view word) { return listed(kBuiltInIdentifiers, word); }
 
 std::string dartTypeName(const DartMeta& meta, const Names& path) {
-  if (meta._typeNameMaps) {
+  if (hasTypeNameMaps(meta)) {
     if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   std::string name = identifierCharacters(typeName(meta, path), 'U');
@@ -125,7 +125,7 @@ TypeNames dartTypeNames(const Code& root, const DartMeta& meta) {
   TypeNames::Language language;
   language.formed = [&meta](const Names& path) { return dartTypeName(meta, path); };
   language.isUsersOwn = [&meta](const Names& path) {
-    return meta._typeNameMaps && mappedTypeName(meta, path).has_value();
+    return hasTypeNameMaps(meta) && mappedTypeName(meta, path).has_value();
   };
   return TypeNames(root, language);
 }
@@ -158,7 +158,7 @@ std::string formedPropertyName(const DartMeta& meta, KeyPath path) {
 }  // namespace
 
 std::string dartPropertyName(const DartMeta& meta, KeyPath path) {
-  if (meta._propertyNameMaps) {
+  if (hasPropertyNameMaps(meta)) {
     if (auto mapped = mappedPropertyName(meta, path)) return std::move(*mapped);
   }
   return formedPropertyName(meta, path);

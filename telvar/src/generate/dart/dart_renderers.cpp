@@ -236,42 +236,55 @@ void writeFromJSONValue(CodePrinter& p, const Property& property, std::string_vi
 
 // ---- One class ---------------------------------------------------------------------------------
 
-// What a member's lines are written from: its property, its name and its type text, viewed for
-// the line at hand.
+// A text for the line at hand: most often a view of one kept elsewhere (a fixed text, a name in
+// a class's list, a key), holding characters of its own only when it was formed for the line.
+class LineText {
+ public:
+  LineText(std::string_view view = {}) noexcept : m_view(view) {}  // implicit: most texts are views
+  explicit LineText(std::string formed) noexcept : m_formed(std::move(formed)), m_isFormed(true) {}
+
+  [[nodiscard]] std::string_view view() const noexcept {
+    return m_isFormed ? std::string_view(m_formed) : m_view;
+  }
+
+ private:
+  std::string_view m_view;
+  std::string m_formed;
+  bool m_isFormed = false;
+};
+
+// What a member's lines are written from: its property, its name and its type text.
 struct Member {
   const Property* property;
-  std::string_view name;
-  std::string_view type;  // T; empty where the line does not write it
-  bool plainKey;          // whether the key is written as it is between quotes
+  LineText name;
+  LineText type;  // T; empty where the line does not write it
+  bool plainKey;  // whether the key is written as it is between quotes
 };
 
 // The key as written inside a string literal: the key itself when nothing in it is escaped (most
-// keys), else its escaped text, kept in `spare`.
-std::string_view literalKey(const Member& m, std::string& spare) {
+// keys), else its escaped text.
+LineText literalKey(const Member& m) {
   const std::string_view key = keyOf(*m.property);
   if (m.plainKey) return key;
-  spare = dartStringContent(key);
-  return spare;
+  return LineText(dartStringContent(key));
 }
 
-// The type text T: a fixed text for most members, else formed into `spare`.
-std::string_view typeText(const Property& property, const DartMeta& meta, const TypeNames* types,
-                          std::string& spare) {
+// The type text T: a fixed text for most members, else one formed for it.
+LineText typeText(const Property& property, const DartMeta& meta, const TypeNames* types) {
   // A primitive, a nullable primitive or a type only ever null, unless a name map may name it.
-  if (!meta._typeNameMaps) {
+  if (!hasTypeNameMaps(meta)) {
     const PropertyType& type = property.type;
     if (const Primitive* primitive = type.plainPrimitive()) {
       return plainTypeText(*primitive, type.is(K::optional));
     }
-    if (type.is(K::optional) && !type.optionalValue()) return "Null";
+    if (type.is(K::optional) && !type.optionalValue()) return std::string_view("Null");
   }
-  spare = dartType(property, meta, types);
-  return spare;
+  return LineText(dartType(property, meta, types));
 }
 
 // The class or mapped name that a property's type text refers to; empty when none.
 std::string namedType(const Property& property, const DartMeta& meta, const TypeNames* types) {
-  if (meta._typeNameMaps && !property.type.is(K::dictionary)) {
+  if (hasTypeNameMaps(meta) && !property.type.is(K::dictionary)) {
     if (auto mapped = mappedTypeName(meta, property.names)) return std::move(*mapped);
   }
   const Object* object = innermostObject(property.type);
@@ -282,13 +295,10 @@ bool isNullableText(std::string_view type) {
   return (!type.empty() && type.back() == '?') || type == "Null" || type == "dynamic";
 }
 
-// One property's member as the public functions give it, named apart from its class: the name
-// and any formed type text are kept in `name` and `spare`.
-Member memberOf(const Property& property, const DartMeta& meta, const TypeNames* types,
-                std::string& name, std::string& spare) {
-  name = dartPropertyName(meta, property.names);
-  return Member{&property, name, typeText(property, meta, types, spare),
-                isPlainLiteral(keyOf(property))};
+// One property's member as the public functions give it, named apart from its class.
+Member memberOf(const Property& property, const DartMeta& meta, const TypeNames* types) {
+  return Member{&property, LineText(dartPropertyName(meta, property.names)),
+                typeText(property, meta, types), isPlainLiteral(keyOf(property))};
 }
 
 // The members of a class in the order it writes them, named so that none hides the class or a type
@@ -338,14 +348,12 @@ class Members {
   [[nodiscard]] std::size_t size() const noexcept { return m_names.size(); }
   [[nodiscard]] bool empty() const noexcept { return m_names.empty(); }
 
-  /// The `i`th member in writing order; its type text too when `spare` is given, formed into it
-  /// when it is not a fixed text.
-  [[nodiscard]] Member at(std::size_t i, std::string* spare = nullptr) const {
+  /// The `i`th member in writing order; its type text too when `withType`.
+  [[nodiscard]] Member at(std::size_t i, bool withType = false) const {
     const std::size_t j = m_order.empty() ? i : m_order[i];
     const Property& property = (*m_properties)[j];
-    return Member{&property, m_names[j],
-                  spare ? typeText(property, m_meta, m_types, *spare) : std::string_view(),
-                  m_plainKeys[j] != 0};
+    return Member{&property, std::string_view(m_names[j]),
+                  withType ? typeText(property, m_meta, m_types) : LineText(), m_plainKeys[j] != 0};
   }
 
  private:
@@ -361,43 +369,43 @@ class Members {
 // ---- The lines of one member in each section -------------------------------------------------
 
 void writeField(CodePrinter& p, const Member& m, bool isFinal) {
-  p.line(isFinal ? "final " : "", m.type, " ", m.name, ";");
+  p.line(isFinal ? "final " : "", m.type.view(), " ", m.name.view(), ";");
 }
 
 void writeConstructorParameter(CodePrinter& p, const Member& m) {
   const bool required = !m.property->type.is(K::optional);
-  p.line(required ? "required " : "", "this.", m.name, ",");
+  p.line(required ? "required " : "", "this.", m.name.view(), ",");
 }
 
 void writeCopyWithParameter(CodePrinter& p, const Member& m) {
-  p.line(m.type, isNullableText(m.type) ? "" : "?", " ", m.name, ",");
+  p.line(m.type.view(), isNullableText(m.type.view()) ? "" : "?", " ", m.name.view(), ",");
 }
 
 void writeCopyWithArgument(CodePrinter& p, const Member& m) {
-  p.line(m.name, ": ", m.name, " ?? this.", m.name, ",");
+  p.line(m.name.view(), ": ", m.name.view(), " ?? this.", m.name.view(), ",");
 }
 
 void writeFromJSON(CodePrinter& p, const Member& m, const DartMeta& meta, const TypeNames* types) {
-  std::string spare;
-  const std::string_view key = literalKey(m, spare);
+  const LineText literal = literalKey(m);
+  const std::string_view key = literal.view();
   if (readAsIs(m.property->type)) {
-    p.line(m.name, ": json[\"", key, "\"],");
+    p.line(m.name.view(), ": json[\"", key, "\"],");
     return;
   }
-  p.line(m.name, ": ");
-  writeFromJSONValue(p, *m.property, m.type, key, meta, types);
+  p.line(m.name.view(), ": ");
+  writeFromJSONValue(p, *m.property, m.type.view(), key, meta, types);
   p.add(",");
 }
 
 void writeToJSON(CodePrinter& p, const Member& m) {
-  std::string spare;
-  const std::string_view key = literalKey(m, spare);
+  const LineText literal = literalKey(m);
+  const std::string_view key = literal.view();
   if (writtenAsIs(m.property->type)) {
-    p.line("\"", key, "\": ", m.name, ",");
+    p.line("\"", key, "\": ", m.name.view(), ",");
     return;
   }
   p.line("\"", key, "\": ");
-  writeWrite(p, m.property->type, m.name);
+  writeWrite(p, m.property->type, m.name.view());
   p.add(",");
 }
 
@@ -413,11 +421,9 @@ void writeClass(CodePrinter& p, const Object& object, const DartMeta& meta,
   {
     auto body = p.indented();
     const bool isFinal = meta.allPropertiesFinal();
-    // Nothing written is read back: the text so far may be flushed before each member.
-    p.members(members.size(), [&](CodePrinter& q, std::size_t i) {
-      std::string spare;
-      writeField(q, members.at(i, &spare), isFinal);
-    });
+    // Nothing written is read back: the text so far may go to the drain before each member.
+    p.members(members.size(),
+              [&](CodePrinter& q, std::size_t i) { writeField(q, members.at(i, true), isFinal); });
 
     p.blank();
     if (empty) {
@@ -443,8 +449,7 @@ void writeClass(CodePrinter& p, const Object& object, const DartMeta& meta,
         {
           auto parameters = p.indented();
           p.members(members.size(), [&](CodePrinter& q, std::size_t i) {
-            std::string spare;
-            writeCopyWithParameter(q, members.at(i, &spare));
+            writeCopyWithParameter(q, members.at(i, true));
           });
         }
         p.line("}) => ", k, "(");
@@ -464,8 +469,7 @@ void writeClass(CodePrinter& p, const Object& object, const DartMeta& meta,
       {
         auto arguments = p.indented();
         p.members(members.size(), [&](CodePrinter& q, std::size_t i) {
-          std::string spare;
-          writeFromJSON(q, members.at(i, &spare), meta, types);
+          writeFromJSON(q, members.at(i, true), meta, types);
         });
       }
       p.line(");");
@@ -519,9 +523,7 @@ bool writeDartCode(CodePrinter& p, const Code& code, const DartMeta& meta, const
       writeClass(p, code.objectValue(), meta, types);
       return true;
     case Code::Kind::property: {
-      std::string name, spare;
-      writeField(p, memberOf(code.propertyValue(), meta, types, name, spare),
-                 meta.allPropertiesFinal());
+      writeField(p, memberOf(code.propertyValue(), meta, types), meta.allPropertiesFinal());
       return true;
     }
     case Code::Kind::propertyType: {
@@ -546,7 +548,7 @@ std::string dartClass(const Object& object, const DartMeta& meta, const Indentat
 
 std::string dartType(const Property& property, const DartMeta& meta, const TypeNames* types) {
   std::optional<std::string> mapped;
-  if (meta._typeNameMaps) mapped = mappedTypeName(meta, property.names);
+  if (hasTypeNameMaps(meta)) mapped = mappedTypeName(meta, property.names);
   const PropertyType& type = property.type;
   if (!mapped || type.is(K::dictionary)) return dartBaseType(type, meta, types);
   switch (type.kind()) {
@@ -601,35 +603,28 @@ std::string dartBaseType(const PropertyType& type, const DartMeta& meta, const T
 
 std::string dartCopyWithParameter(const Property& property, const DartMeta& meta,
                                   const std::string& prefix, const TypeNames* types) {
-  return memberLine(prefix, [&](CodePrinter& p) {
-    std::string name, spare;
-    writeCopyWithParameter(p, memberOf(property, meta, types, name, spare));
-  });
+  return memberLine(
+      prefix, [&](CodePrinter& p) { writeCopyWithParameter(p, memberOf(property, meta, types)); });
 }
 
 std::string dartCopyWithArgument(const Property& property, const DartMeta& meta,
                                  const std::string& prefix, const TypeNames* types) {
-  return memberLine(prefix, [&](CodePrinter& p) {
-    std::string name, spare;
-    writeCopyWithArgument(p, memberOf(property, meta, types, name, spare));
-  });
+  return memberLine(
+      prefix, [&](CodePrinter& p) { writeCopyWithArgument(p, memberOf(property, meta, types)); });
 }
 
 std::string dartFromJSON(const Property& property, std::int64_t level,
                          const Indentation& indentation, const DartMeta& meta,
                          const TypeNames* types) {
   return memberLine(indentation, level, [&](CodePrinter& p) {
-    std::string name, spare;
-    writeFromJSON(p, memberOf(property, meta, types, name, spare), meta, types);
+    writeFromJSON(p, memberOf(property, meta, types), meta, types);
   });
 }
 
 std::string dartToJSON(const Property& property, std::int64_t level, const Indentation& indentation,
                        const DartMeta& meta, const TypeNames* types) {
-  return memberLine(indentation, level, [&](CodePrinter& p) {
-    std::string name, spare;
-    writeToJSON(p, memberOf(property, meta, types, name, spare));
-  });
+  return memberLine(indentation, level,
+                    [&](CodePrinter& p) { writeToJSON(p, memberOf(property, meta, types)); });
 }
 
 }  // namespace telvar::generate::dart

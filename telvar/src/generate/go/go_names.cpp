@@ -80,7 +80,7 @@ bool isGoKeyword(std::string_view word) {
 std::string goIdentifier(std::string_view name) { return repairedIdentifier(name, kGoTypeRules); }
 
 std::string goTypeName(const GoMeta& meta, const Names& path) {
-  if (meta._typeNameMaps) {
+  if (hasTypeNameMaps(meta)) {
     if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   std::string name = goIdentifier(typeName(meta, path));
@@ -116,7 +116,7 @@ std::string formedFieldName(const GoMeta& meta, KeyPath path) {
 }  // namespace
 
 std::string goFieldName(const GoMeta& meta, KeyPath path) {
-  if (meta._propertyNameMaps) {
+  if (hasPropertyNameMaps(meta)) {
     if (auto mapped = mappedPropertyName(meta, path)) return std::move(*mapped);
   }
   return formedFieldName(meta, path);
@@ -133,7 +133,7 @@ TypeNames goTypeNames(const Code& root, const GoMeta& meta) {
   TypeNames::Language language;
   language.formed = [&meta](const Names& path) { return goTypeName(meta, path); };
   language.isUsersOwn = [&meta](const Names& path) {
-    return meta._typeNameMaps && mappedTypeName(meta, path).has_value();
+    return hasTypeNameMaps(meta) && mappedTypeName(meta, path).has_value();
   };
   // A type of ours named like a type the file refers to would stand for it.
   language.reservedIn = [](const Object*) {
@@ -143,7 +143,7 @@ TypeNames goTypeNames(const Code& root, const GoMeta& meta) {
 }
 
 std::string goInlineRootName(const GoMeta& meta, std::string_view modelName) {
-  std::string name = meta._modelPrefix ? *meta._modelPrefix : std::string();
+  std::string name = meta.modelPrefix();
   name += upperCamelCased(modelName);
   name = goIdentifier(name);
   // A sample is read into the root type by its name, and the blank identifier names nothing.

@@ -210,7 +210,7 @@ std::string goBaseType(const PropertyType& type, const GoMeta& meta, const TypeN
 
 std::string goType(const Property& property, const GoMeta& meta, const TypeNames* types) {
   const PropertyType& type = property.type;
-  if (!meta._typeNameMaps || type.is(Kind::dictionary)) return goBaseType(type, meta, types);
+  if (!hasTypeNameMaps(meta) || type.is(Kind::dictionary)) return goBaseType(type, meta, types);
   auto mapped = mappedTypeName(meta, property.names);
   if (!mapped) return goBaseType(type, meta, types);
   // The mapped name stands for the innermost type: every list level and pointer stays.

@@ -37,7 +37,7 @@ std::string classIdentifier(std::string_view name) {
 
 // The class name formed for a key path, as an identifier; a type-name map hit as typed.
 std::string formedClassName(const KotlinMeta& meta, const Names& path) {
-  if (meta._typeNameMaps) {
+  if (hasTypeNameMaps(meta)) {
     if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   return classIdentifier(typeName(meta, path));
@@ -46,7 +46,7 @@ std::string formedClassName(const KotlinMeta& meta, const Names& path) {
 // The class name as written in source: the user's own name as typed, a formed one quoted when
 // Kotlin needs it.
 std::string writtenClassName(const Object& object, const KotlinMeta& meta, const TypeNames* types) {
-  if (meta._typeNameMaps) {
+  if (hasTypeNameMaps(meta)) {
     if (auto mapped = mappedTypeName(meta, object.names)) return kotlinMappedName(*mapped);
   }
   if (types) {
@@ -124,7 +124,7 @@ std::string baseTypeText(const PropertyType& type, const KotlinMeta& meta, const
 std::string typeText(const Property& property, const KotlinMeta& meta, const TypeNames* types,
                      const std::string* className) {
   std::optional<std::string> mapped;
-  if (meta._typeNameMaps) mapped = mappedTypeName(meta, property.names);
+  if (hasTypeNameMaps(meta)) mapped = mappedTypeName(meta, property.names);
   if (!mapped) return baseTypeText(property.type, meta, types, className);
 
   // A mapped name is the user's own type, kept as typed ("Map<String, String>",
@@ -177,7 +177,7 @@ void writeDeclaration(CodePrinter& p, const Property& property, std::string_view
   // Without type-name maps, a primitive or a nullable primitive (most members) is a word of the
   // language: the declaration is written in one go.
   const PropertyType& type = property.type;
-  const Primitive* primitive = style.meta._typeNameMaps ? nullptr : type.plainPrimitive();
+  const Primitive* primitive = hasTypeNameMaps(style.meta) ? nullptr : type.plainPrimitive();
   if (primitive) {
     p.line(var ? "var " : "val ", written, ": ", primitiveText(*primitive),
            type.is(PropertyType::Kind::optional) ? "? = null" : "");
@@ -207,7 +207,7 @@ TypeNames kotlinTypeNames(const Code& root, const KotlinMeta& meta) {
   TypeNames::Language language;
   language.formed = [&meta](const Names& path) { return formedClassName(meta, path); };
   language.isUsersOwn = [&meta](const Names& path) {
-    return meta._typeNameMaps && mappedTypeName(meta, path).has_value();
+    return hasTypeNameMaps(meta) && mappedTypeName(meta, path).has_value();
   };
   language.nested = meta.structureStyle() == KotlinMeta::StructureStyle::nested;
   // Kotlin rejects a nested class named like a property of the class around it, which happens

@@ -63,7 +63,7 @@ std::string_view keyOf(const Property& property) {
 std::string protoIdentifier(std::string_view text) { return repairedIdentifier(text, kProtoRules); }
 
 std::string protoTypeName(const ProtoMeta& meta, const Names& path) {
-  if (meta._typeNameMaps) {
+  if (hasTypeNameMaps(meta)) {
     if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   static const ProtoMeta withoutMaps;
@@ -81,7 +81,7 @@ TypeNames protoTypeNames(const Code& root, const ProtoMeta& meta) {
   TypeNames::Language language;
   language.formed = [&meta](const Names& path) { return protoTypeName(meta, path); };
   language.isUsersOwn = [&meta](const Names& path) {
-    return meta._typeNameMaps && mappedTypeName(meta, path).has_value();
+    return hasTypeNameMaps(meta) && mappedTypeName(meta, path).has_value();
   };
   // A message of ours named like a type the file refers to would stand for it.
   language.reservedIn = [](const Object*) {

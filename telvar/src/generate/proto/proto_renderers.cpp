@@ -104,66 +104,43 @@ class KeptTexts {
   std::unordered_multimap<std::size_t, CodePrinter::Mark> m_byHash;
 };
 
-// Writes the message of `root` at the printer's level; in the nested style, the messages of the
-// objects its properties hold go inside it, one level deeper, each once and followed by an
-// empty line. Nested messages are written before the fields of the message that holds them; an
-// explicit stack keeps deep samples off the call stack.
-void writeMessage(CodePrinter& printer, const Object& root, const ProtoMeta& meta,
-                  const TypeNames* types) {
-  printer.line("message ", protoTypeName(meta, root.names, types), " {");
-  if (meta.structureStyle() != ProtoMeta::StructureStyle::nested) {
-    closeMessage(printer, root, {}, meta, types);
-    return;
-  }
-  // A message being written: its opening line is written, its nested messages follow as they
-  // are found, and the fields and the closing brace come last.
-  struct Frame {
-    const Object* object;
-    std::vector<std::string> nestedNames;  // messages declared inside it, which its fields avoid
-    KeptTexts nested;                      // the nested messages kept in it
-    std::size_t next = 0;                  // the property whose nested message comes next
-    CodePrinter::Mark start{};             // where its own text began, inside its parent
-  };
-  std::vector<Frame> stack;
-  stack.push_back({&root, {}, {}, 0, {}});
-  // While nested messages are written, texts are compared and taken back: none is flushed.
-  CodePrinter::Hold held;
-  while (true) {
-    Frame& frame = stack.back();
-    const auto depth = static_cast<std::int64_t>(stack.size());
-    const std::vector<Property>& properties = frame.object->properties;
-    const Object* child = nullptr;
-    while (!child && frame.next < properties.size()) {
-      child = heldObject(properties[frame.next++].type);
-    }
-    if (child) {
-      if (!held.holds()) held = printer.hold();
-      std::string name = protoTypeName(meta, child->names, types);
-      const CodePrinter::Mark start = printer.mark();
-      {
-        auto nested = printer.indented(depth);
-        printer.line("message ", name, " {");
-      }
-      frame.nestedNames.push_back(std::move(name));
-      stack.push_back({child, {}, {}, 0, start});  // `frame` is not used after this
-      continue;
-    }
-    // The root's fields come after all its nested messages, and nothing reads them back.
-    if (stack.size() == 1) held = CodePrinter::Hold();
-    {
-      auto at = printer.indented(depth - 1);
-      closeMessage(printer, *frame.object, frame.nestedNames, meta, types);
-    }
-    const CodePrinter::Mark start = frame.start;
-    stack.pop_back();
-    if (stack.empty()) return;
-    // A message equal to one already declared in the same parent is taken back.
-    if (stack.back().nested.repeats(printer, start)) {
+// Writes, one level deeper, the messages of the objects the properties of `object` hold, each
+// followed by an empty line; one equal to a message written before it here is taken back. Returns
+// the names of all of them, which the fields of `object` avoid. Recursion goes one call per
+// nesting level, which the grammar's depth limit keeps small.
+std::vector<std::string> writeNestedMessages(CodePrinter& printer, const Object& object,
+                                             const ProtoMeta& meta, const TypeNames* types) {
+  auto inside = printer.indented();
+  std::vector<std::string> names;
+  KeptTexts kept;
+  for (const Property& property : object.properties) {
+    const Object* child = heldObject(property.type);
+    if (!child) continue;
+    const CodePrinter::Mark start = printer.mark();
+    names.push_back(protoTypeName(meta, child->names, types));
+    printer.line("message ", names.back(), " {");
+    closeMessage(printer, *child, writeNestedMessages(printer, *child, meta, types), meta, types);
+    if (kept.repeats(printer, start)) {
       printer.takeBack(start);
     } else {
       printer.blank();
     }
   }
+  return names;
+}
+
+// Writes the message of `object` at the printer's level; in the nested style, the messages of
+// the objects its properties hold go inside it, before its fields.
+void writeMessage(CodePrinter& printer, const Object& object, const ProtoMeta& meta,
+                  const TypeNames* types) {
+  printer.line("message ", protoTypeName(meta, object.names, types), " {");
+  std::vector<std::string> nestedNames;
+  if (meta.structureStyle() == ProtoMeta::StructureStyle::nested) {
+    // Nested messages are compared and taken back: none is drained until they are all written.
+    CodePrinter::Hold held = printer.hold();
+    nestedNames = writeNestedMessages(printer, object, meta, types);
+  }
+  closeMessage(printer, object, nestedNames, meta, types);
 }
 
 }  // namespace
@@ -202,7 +179,7 @@ std::string protoBaseType(const PropertyType& type, const ProtoMeta& meta, const
 }
 
 std::string protoType(const Property& property, const ProtoMeta& meta, const TypeNames* types) {
-  if (!property.type.is(Kind::dictionary) && meta._typeNameMaps) {
+  if (!property.type.is(Kind::dictionary) && hasTypeNameMaps(meta)) {
     if (auto mapped = mappedTypeName(meta, property.names)) return std::move(*mapped);
   }
   return protoBaseType(property.type, meta, types);
