@@ -201,7 +201,8 @@ std::size_t readInPieces(std::string_view rest, const PieceReader& read,
                       reading.cancel_group_execution();
                     }
                     if (!stopped) {
-                      collect(*piece.values, piece.end, arrayEnd.load(std::memory_order_relaxed));
+                      collect(*piece.values, rest.substr(piece.begin, piece.end - piece.begin),
+                              piece.end, arrayEnd.load(std::memory_order_relaxed));
                       at = piece.end;
                       piece.values.reset();  // what the collector left of it
                     }
