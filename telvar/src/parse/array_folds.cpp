@@ -163,18 +163,28 @@ void MergeElements::prepareOnWorker(std::vector<Value>& elements) const {
       }
     }
   }
-  elements.push_back(std::move(fold));
-}
-void MergeElements::addPiece(State& s, std::vector<Value>& piece, std::size_t read,
-                             std::size_t text) const {
-  const Value& fold = piece.back();
-  if (!fold.is(Kind::empty) && mergesAsItsElements(s.merged, fold)) {
-    s.merged = mergedInto(std::move(s.merged), fold);
+  if (fold.is(Kind::empty)) {
+    elements.push_back(std::move(fold));
   } else {
-    for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
-      s.merged = mergedInto(std::move(s.merged), piece[i]);
-    }
+    // Only the fold goes on: the elements' trees are freed here, on the thread that made them,
+    // and what waits to be collected stays small.
+    std::vector<Value> kept;
+    kept.push_back(std::move(fold));
+    elements.swap(kept);
   }
+}
+
+bool MergeElements::mergeFold(State& s, const Value& fold, std::size_t read,
+                              std::size_t text) const {
+  if (fold.is(Kind::empty) || !mergesAsItsElements(s.merged, fold)) return false;
+  s.merged = mergedInto(std::move(s.merged), fold);
+  sizeForTheRest(s.merged, read, text);
+  return true;
+}
+
+void MergeElements::mergeEach(State& s, std::span<const Value> elements, std::size_t read,
+                              std::size_t text) const {
+  for (const Value& element : elements) s.merged = mergedInto(std::move(s.merged), element);
   sizeForTheRest(s.merged, read, text);
 }
 

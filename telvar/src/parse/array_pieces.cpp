@@ -15,12 +15,12 @@ namespace telvar::detail {
 namespace {
 
 constexpr std::size_t kMinPieceBytes = std::size_t{32} << 10;
-// Small pieces, few of them ahead of the reader: what is parsed ahead is held until it is taken,
-// and each worker's heap keeps what it once held. With at most 48 KB a piece and two pieces a
-// worker ahead, the 50 MB text corpus peaks at 66 MB rather than 77 MB (pieces of 256 KB, four a
-// worker ahead), and the records corpus at 74 MB rather than 105 MB.
+// Small pieces, not many of them ahead of the reader: what is parsed ahead is held until it is
+// taken, and each worker's heap keeps what it once held. Pieces that are merged where they were
+// read hold only their merged value, so four a worker ahead keep the workers busy without raising
+// the peak; pieces of more than 48 KB would.
 constexpr std::size_t kMaxPieceBytes = std::size_t{48} << 10;
-constexpr std::size_t kPiecesAheadPerWorker = 2;
+constexpr std::size_t kPiecesAheadPerWorker = 4;
 constexpr std::size_t kMaxWorkers = 8;
 // Past this much text without a cut (one huge element, or text the scan does not follow), the
 // rest is better read in order.
@@ -201,7 +201,8 @@ std::size_t readInPieces(std::string_view rest, const PieceReader& read,
                       reading.cancel_group_execution();
                     }
                     if (!stopped) {
-                      collect(*piece.values, piece.end, arrayEnd.load(std::memory_order_relaxed));
+                      collect(*piece.values, rest.substr(piece.begin, piece.end - piece.begin),
+                              piece.end, arrayEnd.load(std::memory_order_relaxed));
                       at = piece.end;
                       piece.values.reset();  // what the collector left of it
                     }

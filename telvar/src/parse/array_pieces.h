@@ -24,11 +24,11 @@ inline constexpr std::size_t kInPiecesFrom = std::size_t{64} << 10;
 /// from them where they were read, or nothing when the elements (separated by commas) do not take
 /// up all of the text. Called on several threads at once; an exception counts as nothing.
 using PieceReader = std::function<std::optional<std::vector<Value>>(std::string_view)>;
-/// Takes what was read of each piece, in order, one call after another, with where the piece ends
-/// in the text and where the array ends (its closing bracket) once the quick scan has found it,
-/// else 0.
-using PieceCollector =
-    std::function<void(std::vector<Value>&, std::size_t end, std::size_t arrayEnd)>;
+/// Takes what was read of each piece, in order, one call after another, with the piece's text
+/// (to read again where what was kept of it does not do), where the piece ends in the text and
+/// where the array ends (its closing bracket) once the quick scan has found it, else 0.
+using PieceCollector = std::function<void(std::vector<Value>&, std::string_view piece,
+                                          std::size_t end, std::size_t arrayEnd)>;
 
 /// Reads `rest` (the rest of an array, from the comma after an element on) in pieces with
 /// `read`, handing what it gives for each piece to `collect`. Gives how many bytes of `rest` the

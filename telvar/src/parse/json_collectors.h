@@ -129,7 +129,9 @@ struct CollectElements {
   void add(State& s, Value&& element) const { s.push(std::move(element)); }
   /// What the worker that read some of the elements does with them: nothing here.
   void prepareOnWorker(std::vector<Value>&) const {}
-  void addPiece(State& s, std::vector<Value>& piece, std::size_t, std::size_t) const {
+  template <class ReadAgain>
+  void addPiece(State& s, std::vector<Value>& piece, std::size_t, std::size_t,
+                const ReadAgain&) const {
     for (Value& element : piece) s.push(std::move(element));
   }
   Output finish(State&& s) const { return s.handOver(Value::arrayTaking, Value::arrayMoving); }

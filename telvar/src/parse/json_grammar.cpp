@@ -180,9 +180,12 @@ struct ElementsInPieces {
               if (elements) collect.prepareOnWorker(*elements);
               return elements;
             },
-            [&](std::vector<Value>& piece, std::size_t end, std::size_t arrayEnd) {
+            [&](std::vector<Value>& piece, std::string_view text, std::size_t end,
+                std::size_t arrayEnd) {
+              // The piece read whole once, so it reads the same again.
+              const auto readAgain = [&] { return elementsFilling(text, depth).value(); };
               collect.addPiece(state, piece, before + end,
-                               arrayEnd ? before + arrayEnd : i.text.size());
+                               arrayEnd ? before + arrayEnd : i.text.size(), readAgain);
             }));
       }
       const auto separator = commaParser().parse(rest);

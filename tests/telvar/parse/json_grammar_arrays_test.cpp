@@ -255,6 +255,29 @@ TEST(LargeJsonArrays, MergeAsTheirElementsOneByOne) {
                                       "records in an object");
 }
 
+// Records whose member is a plain number up to `from` and then null in every other record: a
+// piece folded after that point gives a null holding a number, which is not what its records give
+// one by one after the plain numbers (each null wraps the number merged so far). Such pieces are
+// merged from their records, which only their worker held; the result is that of reading in
+// order, wherever the nulls begin and whatever the pieces hold of the text after the array.
+TEST(LargeJsonArrays, PiecesWhoseFoldCannotStandForThemMergeAsOneByOne) {
+  constexpr int kRecords = 12000;  // 25 bytes each, 300 KB: several pieces
+  for (int from : {0, 3000, 5000, 9000, 11990}) {
+    std::string array = "[";
+    for (int i = 0; i < kRecords; ++i) {
+      const std::string k = std::to_string(i);
+      array += i ? "," : "";
+      array += "{\"n\":" + (i >= from && i % 2 ? std::string("null") : k);
+      array += i % 3 ? ",\"s\":\"v\"}" : ",\"s\":\"w" + k + "\"}";
+    }
+    array += "]";
+    const std::string what = "nulls from " + std::to_string(from);
+    expectMergingParseMatchesPlainParse(array, what);
+    expectMergingParseMatchesPlainParse("{\"a\":" + array + ",\"b\":[1,\"x\"]}",
+                                        what + ", in an object");
+  }
+}
+
 // A list of web addresses whose run of dates begins at `from`, with a text that no detection
 // takes later on: in order, the address and the date leave no text of either class, and the
 // later text does not change that. A piece that begins with the dates folds to that later text,
