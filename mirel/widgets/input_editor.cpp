@@ -486,8 +486,8 @@ void InputEditor::inputMethodEvent(QInputMethodEvent* event) {
   if (m_loading && !m_readOnlyCut) {
     // Only a commit is text; what is being composed is shown again by the input method.
     if (!event->commitString().isEmpty()) {
-      m_heldInput.push_back(std::make_unique<QInputMethodEvent>(
-          QString(), QList<QInputMethodEvent::Attribute>{}));
+      m_heldInput.push_back(
+          std::make_unique<QInputMethodEvent>(QString(), QList<QInputMethodEvent::Attribute>{}));
       static_cast<QInputMethodEvent*>(m_heldInput.back().get())
           ->setCommitString(event->commitString(), event->replacementStart(),
                             event->replacementLength());

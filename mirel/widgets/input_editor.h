@@ -141,11 +141,12 @@ class InputEditor : public QPlainTextEdit {
   qsizetype m_loaded = 0;
   qsizetype m_caretAfterLoad = -1;
   bool m_loading = false;
-  std::vector<std::unique_ptr<QEvent>> m_heldInput;  // typed while loading, replayed after
+  // What is typed while a text is laid out, typed once it is complete.
+  std::vector<std::unique_ptr<QEvent>> m_heldInput;
   bool m_replacingAll = false;  // the whole shown text is being replaced
   CaretGlyphs m_caretGlyphs;
-  bool m_settingText = false;  // programmatic changes are not edits
-  bool m_composing = false;    // an input method holds uncommitted text
+  bool m_settingText = false;    // programmatic changes are not edits
+  bool m_composing = false;      // an input method holds uncommitted text
   bool m_inInputMethod = false;  // an input method's event is being applied
   bool m_pending = false;
   std::optional<bool> m_phoneIdiom;

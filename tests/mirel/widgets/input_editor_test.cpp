@@ -545,8 +545,8 @@ class InputEditorTest : public QObject {
 
   void anInputMethodCommitInACutLineAddsOnlyItsText() {
     Fixture f;
-    const QString text = QStringLiteral("[\"") + QString(100000, QLatin1Char('x')) +
-                         QStringLiteral("\"]");
+    const QString text =
+        QStringLiteral("[\"") + QString(100000, QLatin1Char('x')) + QStringLiteral("\"]");
     f.editor.setInputText(text);
     QVERIFY(f.editor.document()->blockCount() > 2);
     const int second = f.editor.document()->firstBlock().next().position();
@@ -631,8 +631,8 @@ class InputEditorTest : public QObject {
 
   void anUndoOrAMoveThatMakesALongLineShowsItCut() {
     Fixture f;
-    const QString text = QStringLiteral("[\"") + QString(200000, QLatin1Char('x')) +
-                         QStringLiteral("\"]");
+    const QString text =
+        QStringLiteral("[\"") + QString(200000, QLatin1Char('x')) + QStringLiteral("\"]");
     f.editor.setInputText(text);
     const int cutLength = static_cast<int>(mirel::DisplayText::displayLineLength);
     QVERIFY(longestBlock(f.editor) <= cutLength);
@@ -665,7 +665,8 @@ class InputEditorTest : public QObject {
     QCOMPARE(f.editor.cursorForPosition(at).position(), 1);
     f.drop(data, at);
     delete data;
-    const QString expected = QLatin1Char('[') + taken + moved.mid(1, moved.size() - 1 - taken.size());
+    const QString expected =
+        QLatin1Char('[') + taken + moved.mid(1, moved.size() - 1 - taken.size());
     QCOMPARE(f.editor.inputText(), expected);
     QVERIFY(longestBlock(f.editor) <= cutLength);
     QCOMPARE(f.reports.last(), expected);
