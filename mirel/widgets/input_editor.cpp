@@ -1,6 +1,7 @@
 #include "mirel/widgets/input_editor.h"
 
 #include <cmath>
+#include <iterator>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -31,6 +32,15 @@ constexpr double phoneDiagonalMm = 7 * 25.4;
 
 [[nodiscard]] QString withLineFeeds(QString text) {
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
+}
+
+// The text edit keeps a CR LF, and a lone CR, as one line break; a text in which they are line
+// feeds counts its characters as the edit does.
+[[nodiscard]] QString withPlainLineEnds(QString text) {
+  if (!text.contains(QLatin1Char('\r'))) return text;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
 
@@ -95,11 +105,21 @@ InputEditor::~InputEditor() {
 }
 
 QString InputEditor::inputText() const {
-  if (m_loading || m_readOnlyCut) return m_shownSource;
+  // Until the user edits it, the text is the one given, its CR LFs too.
+  if (m_loading || m_readOnlyCut || !m_edited) return m_shownSource;
+  return documentText();
+}
+
+QString InputEditor::documentText() const {
+  if (m_loading || m_readOnlyCut) return plainSource();
   if (m_display.isCut()) return m_display.sourceText();
   // toPlainText() would turn no-break spaces into spaces; the raw text keeps every character and
   // only marks line ends as paragraph separators.
   return withLineFeeds(document()->toRawText());
+}
+
+const QString& InputEditor::plainSource() const {
+  return m_plainSource.isEmpty() ? m_shownSource : m_plainSource;
 }
 
 void InputEditor::setInputText(const QString& text) {
@@ -114,14 +134,24 @@ void InputEditor::setInputText(const QString& text) {
 }
 
 void InputEditor::replaceChangedRange(const QString& text, const TextShape& shape) {
-  const QString shown = inputText();
-  if (text == shown) {
-    m_shownSource = text;
+  const QString shown = documentText();
+  const TextChange change = textChange(shown, withPlainLineEnds(text));
+  // In a text shown cut, the change starts after a cut that stands where it starts and ends
+  // before one that stands where it ends, so that the cuts around it stay.
+  const qsizetype start = m_display.shownPosition(change.start, true);
+  const qsizetype removed =
+      std::max(start, m_display.shownPosition(change.start + change.removed, false)) - start;
+  if (change.inserted.size() > longestTextShownAtOnce ||
+      (m_display.isCut() && makesLongLine(static_cast<int>(start),
+                                          static_cast<int>(start + removed), change.inserted))) {
+    // As a paste: a large text a part at a time, a long line cut.
+    showText(text, shape);
     return;
   }
-  const TextChange change = textChange(shown, text);
-  if (change.inserted.size() > longestTextShownAtOnce) {
-    showText(text, shape);
+  if (change.removed == 0 && change.inserted.isEmpty()) {
+    m_shownSource = text;
+    m_plainSource = QString();
+    m_edited = false;
     return;
   }
   // An undo or a format is applied as the edit it is: only the range that differs is replaced,
@@ -135,11 +165,6 @@ void InputEditor::replaceChangedRange(const QString& text, const TextShape& shap
   m_reportTimer.stop();
   setPending(false);
   setWrapMode(this, wrapModeFor(shape));
-  // In a text shown cut, the change starts after a cut that stands where it starts and ends
-  // before one that stands where it ends, so that the cuts around it stay.
-  const qsizetype start = m_display.shownPosition(change.start, true);
-  const qsizetype removed =
-      std::max(start, m_display.shownPosition(change.start + change.removed, false)) - start;
   // Before the change a caret stays put, after it it moves with the text, inside it it goes to
   // where the change starts.
   const auto moved = [&](int at) {
@@ -162,6 +187,16 @@ void InputEditor::replaceChangedRange(const QString& text, const TextShape& shap
   verticalScrollBar()->setValue(scroll);
   m_settingText = false;
   m_shownSource = text;
+  m_plainSource = QString();
+  m_edited = false;
+}
+
+bool InputEditor::makesLongLine(int start, int end, const QString& inserted) const {
+  const QTextBlock first = document()->findBlock(start);
+  const QTextBlock last = document()->findBlock(end);
+  const qsizetype around = start - first.position() + last.position() + last.length() - end;
+  return around + inserted.size() > DisplayText::longestEditedLine &&
+         DisplayText::needsCuts(inserted, DisplayText::longestEditedLine - around);
 }
 
 void InputEditor::showText(const QString& text, const TextShape& shape) {
@@ -171,17 +206,21 @@ void InputEditor::showText(const QString& text, const TextShape& shape) {
   setPending(false);
   stopLoading();
   m_readOnlyCut = shape.longestLine > DisplayText::longestInputLine;
+  m_shownSource = text;
+  m_edited = false;
+  // Shown positions count line ends as the text edit does, one for one.
+  m_plainSource = text.contains(QLatin1Char('\r')) ? withPlainLineEnds(text) : QString();
+  const QString& plain = plainSource();
   m_display = shape.longestLine > DisplayText::longestEditedLine
-                  ? DisplayText::of(text, DisplayText::longestEditedLine)
+                  ? DisplayText::of(plain, DisplayText::longestEditedLine)
                   : DisplayText();
   // A text that is only read keeps no second copy of itself; one that is edited keeps its
   // shown text to follow the edits through the cuts.
-  QString shown = !m_display.isCut() ? text
+  QString shown = !m_display.isCut() ? plain
                   : m_readOnlyCut    ? m_display.takeText()
                                      : m_display.text();
   // The text's own runs decide the mode, also where a cut splits one.
   setWrapMode(this, wrapModeFor(shape));
-  m_shownSource = text;
   if (shown.size() <= longestTextShownAtOnce) {
     setReadOnly(m_readOnlyCut);
     setPlainText(shown);
@@ -238,6 +277,24 @@ void InputEditor::loadSome() {
   setReadOnly(m_readOnlyCut);
   if (m_caretAfterLoad >= 0) placeCaret(m_caretAfterLoad);
   m_caretAfterLoad = -1;
+  replayHeldInput();
+}
+
+void InputEditor::replayHeldInput() {
+  std::vector<std::unique_ptr<QEvent>> held = std::move(m_heldInput);
+  m_heldInput.clear();
+  for (auto event = held.begin(); event != held.end(); ++event) {
+    if (m_loading) {
+      // A key started laying out a new text (a large paste); the rest waits for that one.
+      std::move(event, held.end(), std::back_inserter(m_heldInput));
+      return;
+    }
+    if ((*event)->type() == QEvent::KeyPress) {
+      keyPressEvent(static_cast<QKeyEvent*>(event->get()));
+    } else if ((*event)->type() == QEvent::InputMethod) {
+      inputMethodEvent(static_cast<QInputMethodEvent*>(event->get()));
+    }
+  }
 }
 
 void InputEditor::stopLoading() {
@@ -245,6 +302,8 @@ void InputEditor::stopLoading() {
   m_loading = false;
   m_loadText = QString();
   m_caretAfterLoad = -1;
+  // What was typed for the text being laid out does not go into another one.
+  m_heldInput.clear();
 }
 
 void InputEditor::placeCaret(qsizetype sourcePosition) {
@@ -266,16 +325,24 @@ void InputEditor::shownTextChanged(int position, int removed, int added) {
   const int last = document()->characterCount() - 1;
   range.setPosition(std::clamp(position, 0, last));
   range.setPosition(std::clamp(position + added, 0, last), QTextCursor::KeepAnchor);
-  m_display.edited(position, removed, withLineFeeds(range.selectedText()));
+  const QString now = withLineFeeds(range.selectedText());
+  if (!m_inInputMethod) {
+    m_display.edited(position, removed, now);
+    return;
+  }
+  // An input method's commit is reported with its whole block, the cut that closes it too;
+  // only what differs is the edit, so that cut stays one.
+  const TextChange change = textChange(QStringView(m_display.text()).mid(position, removed), now);
+  m_display.edited(position + change.start, change.removed, change.inserted);
 }
 
 QString InputEditor::selectionSource(const QTextCursor& selection) const {
   if (m_loading && selection.selectionEnd() >= document()->characterCount() - 1) {
     // The rest of the text is not laid out yet; a selection up to the end takes it too.
-    return m_shownSource.mid(m_display.sourcePosition(selection.selectionStart()));
+    return plainSource().mid(m_display.sourcePosition(selection.selectionStart()));
   }
   if (m_readOnlyCut) {
-    return m_display.sourceText(m_shownSource, selection.selectionStart(),
+    return m_display.sourceText(plainSource(), selection.selectionStart(),
                                 selection.selectionEnd());
   }
   return m_display.withoutCuts(withLineFeeds(selection.selectedText()), selection.selectionStart());
@@ -287,6 +354,7 @@ void InputEditor::setFontSize(double pointSize) {
 
 void InputEditor::textEdited() {
   if (m_settingText) return;
+  m_edited = true;
   // The count is the editor's characters; the last block's closing separator is not one.
   const qsizetype length = std::max(0, document()->characterCount() - 1);
   m_reportTimer.start(reportDelayMs(length));
@@ -300,6 +368,7 @@ void InputEditor::report() {
   const QString text = inputText();
   setWrapModeFor(this, text);
   m_shownSource = text;
+  m_plainSource = QString();
   if (onUpdatedText) onUpdatedText(text);
 }
 
@@ -309,6 +378,7 @@ void InputEditor::deliverPendingReport() {
   setPending(false);
   const QString text = inputText();
   m_shownSource = text;
+  m_plainSource = QString();
   if (onUpdatedText) onUpdatedText(text);
 }
 
@@ -340,6 +410,12 @@ void InputEditor::insertNewline() {
 void InputEditor::keyPressEvent(QKeyEvent* event) {
   if (isUndoOrRedo(event)) {
     event->ignore();  // the window's Undo steps the document back
+    return;
+  }
+  if (m_loading && !m_readOnlyCut) {
+    // The text is read-only only until it is laid out; what is typed meanwhile is typed then.
+    m_heldInput.push_back(std::unique_ptr<QEvent>(event->clone()));
+    event->accept();
     return;
   }
   if (isNewlineKey(event) && !m_composing && !isReadOnly()) {
@@ -407,8 +483,22 @@ void InputEditor::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void InputEditor::inputMethodEvent(QInputMethodEvent* event) {
+  if (m_loading && !m_readOnlyCut) {
+    // Only a commit is text; what is being composed is shown again by the input method.
+    if (!event->commitString().isEmpty()) {
+      m_heldInput.push_back(
+          std::make_unique<QInputMethodEvent>(QString(), QList<QInputMethodEvent::Attribute>{}));
+      static_cast<QInputMethodEvent*>(m_heldInput.back().get())
+          ->setCommitString(event->commitString(), event->replacementStart(),
+                            event->replacementLength());
+    }
+    event->accept();
+    return;
+  }
   m_composing = !event->preeditString().isEmpty();
+  m_inInputMethod = true;
   QPlainTextEdit::inputMethodEvent(event);
+  m_inInputMethod = false;
 }
 
 void InputEditor::focusInEvent(QFocusEvent* event) {
@@ -484,7 +574,7 @@ QMimeData* InputEditor::createMimeDataFromSelection() const {
 
 void InputEditor::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source->hasText()) return;
-  const QString pasted = source->text();
+  const QString pasted = withPlainLineEnds(source->text());
   QTextCursor cursor = textCursor();
   const QTextBlock first = document()->findBlock(cursor.selectionStart());
   const QTextBlock last = document()->findBlock(cursor.selectionEnd());
@@ -495,13 +585,10 @@ void InputEditor::insertFromMimeData(const QMimeData* source) {
        DisplayText::needsCuts(pasted, DisplayText::longestEditedLine - around))) {
     // A large paste, or one that makes a long line, is shown as a new text is: a part at a time,
     // long lines cut. It is reported at once, as a drop is.
-    QString text = inputText();
+    QString text = documentText();
     const qsizetype start = m_display.sourcePosition(cursor.selectionStart());
     text.replace(start, m_display.sourcePosition(cursor.selectionEnd()) - start, pasted);
-    deliverPendingReport();
-    showText(text, shapeOf(text));
-    placeCaret(start + pasted.size());
-    if (onUpdatedText) onUpdatedText(text);
+    showEdited(text, start + pasted.size());
     return;
   }
   // A pasted long run is laid out by the cheaper wrap mode from the start.
@@ -510,6 +597,13 @@ void InputEditor::insertFromMimeData(const QMimeData* source) {
   cursor.insertText(pasted);
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+void InputEditor::showEdited(const QString& text, qsizetype caret) {
+  deliverPendingReport();
+  showText(text, shapeOf(text));
+  placeCaret(caret);
+  if (onUpdatedText) onUpdatedText(text);
 }
 
 void InputEditor::paintEvent(QPaintEvent* event) {
@@ -550,6 +644,17 @@ void InputEditor::moveSelectionTo(int position) {
   if (position >= start && position <= end) return;  // dropped onto itself
   const QString moved = selectionSource(selection);
   const int target = position > end ? position - (end - start) : position;
+  if (m_display.isCut() && makesLongLine(position, position, moved)) {
+    // Moved into one line, the text would make a line too long to edit uncut.
+    QString text = documentText();
+    const qsizetype from = m_display.sourcePosition(start);
+    const qsizetype to = m_display.sourcePosition(end);
+    const qsizetype at = m_display.sourcePosition(position) - (position > end ? to - from : 0);
+    text.remove(from, to - from);
+    text.insert(at, moved);
+    showEdited(text, at + moved.size());
+    return;
+  }
   // Two edits, not one block: a block would report one range from the removal to the insertion,
   // and the cuts of a long line between them would seem removed and typed again.
   selection.removeSelectedText();

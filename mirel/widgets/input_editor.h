@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -116,6 +118,11 @@ class InputEditor : public QPlainTextEdit {
   [[nodiscard]] bool isOwnDrag(const QMimeData* data) const;
   [[nodiscard]] bool takesOutsideDropWhileReadOnly(const QDropEvent* event) const;
   void moveSelectionTo(int position);
+  [[nodiscard]] QString documentText() const;
+  [[nodiscard]] const QString& plainSource() const;
+  [[nodiscard]] bool makesLongLine(int start, int end, const QString& inserted) const;
+  void showEdited(const QString& text, qsizetype caret);
+  void replayHeldInput();
 
  public:
   /// The text that a drop from outside brings: a dropped local file's contents, else the dropped
@@ -126,16 +133,21 @@ class InputEditor : public QPlainTextEdit {
   QTimer m_reportTimer;
   QTimer m_loadTimer;
   QString m_shownSource;       // the text last given to setInputText
+  QString m_plainSource;       // it with CR LF and CR as the line feeds shown, when it has any
+  bool m_edited = false;       // the user changed the shown text since
   DisplayText m_display;       // the cuts of a text with long lines
   bool m_readOnlyCut = false;  // its lines are too long to be edited
   QString m_loadText;          // the shown text while it is being laid out
   qsizetype m_loaded = 0;
   qsizetype m_caretAfterLoad = -1;
   bool m_loading = false;
+  // What is typed while a text is laid out, typed once it is complete.
+  std::vector<std::unique_ptr<QEvent>> m_heldInput;
   bool m_replacingAll = false;  // the whole shown text is being replaced
   CaretGlyphs m_caretGlyphs;
-  bool m_settingText = false;  // programmatic changes are not edits
-  bool m_composing = false;    // an input method holds uncommitted text
+  bool m_settingText = false;    // programmatic changes are not edits
+  bool m_composing = false;      // an input method holds uncommitted text
+  bool m_inInputMethod = false;  // an input method's event is being applied
   bool m_pending = false;
   std::optional<bool> m_phoneIdiom;
   QPointer<KeyRow> m_keyRow;

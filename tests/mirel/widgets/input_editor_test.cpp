@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,23 @@ struct Fixture {
     QApplication::sendEvent(editor.viewport(), &event);
   }
 };
+
+// The longest block the editor lays out, without its closing separator.
+int longestBlock(const InputEditor& editor) {
+  int longest = 0;
+  for (QTextBlock block = editor.document()->firstBlock(); block.isValid(); block = block.next()) {
+    longest = std::max(longest, block.length() - 1);
+  }
+  return longest;
+}
+
+// Puts the caret at `position` of the shown text.
+void placeCaret(InputEditor& editor, int position, int anchor = -1) {
+  QTextCursor caret = editor.textCursor();
+  caret.setPosition(anchor < 0 ? position : anchor);
+  if (anchor >= 0) caret.setPosition(position, QTextCursor::KeepAnchor);
+  editor.setTextCursor(caret);
+}
 
 // The editor's own text as laid out, line ends as line feeds.
 QString shownText(const InputEditor& editor) {
@@ -392,24 +410,37 @@ class InputEditorTest : public QObject {
     QVERIFY(text.size() > InputEditor::longestTextShownAtOnce);
     f.editor.setInputText(text);
     QCOMPARE(f.editor.inputText(), text);
-    if (f.editor.isLoading()) {
-      QVERIFY(f.editor.isReadOnly());
-      QTest::keyClick(&f.editor, Qt::Key_A);
-      // Copying all of it meanwhile gives all of it.
-      f.editor.selectAll();
-      f.editor.copy();
-      QCOMPARE(QApplication::clipboard()->text(), text);
-    }
+    QVERIFY(f.editor.isLoading());
+    QVERIFY(f.editor.isReadOnly());
+    // Copying all of it meanwhile gives all of it.
+    f.editor.selectAll();
+    f.editor.copy();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    // What is typed meanwhile is typed, in order, once the text is laid out.
+    placeCaret(f.editor, 0);
+    QTest::keyClick(&f.editor, Qt::Key_A);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("é"));
+    QApplication::sendEvent(&f.editor, &commit);
+    QTest::keyClick(&f.editor, Qt::Key_B);
+    QCOMPARE(f.editor.inputText(), text);
     QTRY_VERIFY_WITH_TIMEOUT(!f.editor.isLoading(), 60000);
     QVERIFY(!f.editor.isReadOnly());
-    QCOMPARE(f.editor.inputText(), text);
+    const QString typed = QStringLiteral("aéb") + text;
+    QCOMPARE(f.editor.inputText(), typed);
     QCOMPARE(f.editor.document()->blockCount(), lines.size() + 2);
+    f.editor.deliverPendingReport();
+    QCOMPARE(f.reports, QStringList{typed});
+    f.reports.clear();
+    f.editor.setInputText(text);
+    QCOMPARE(f.editor.inputText(), text);
 
     // A new text while one is still being laid out starts over with it.
     const QString other = text.left(text.size() - 2) + QStringLiteral(",\n  \"last\": 1\n}");
     f.editor.setInputText(text.left(40));
     f.editor.setInputText(other);
-    if (f.editor.isLoading()) f.editor.setInputText(text);
+    QVERIFY(f.editor.isLoading());
+    f.editor.setInputText(text);
     f.editor.setInputText(other);
     QTRY_VERIFY_WITH_TIMEOUT(!f.editor.isLoading(), 60000);
     QCOMPARE(shownText(f.editor), other);
@@ -437,7 +468,8 @@ class InputEditorTest : public QObject {
     Fixture f;
     const QString text = QString(InputEditor::longestTextShownAtOnce * 4, QLatin1Char('\n'));
     f.editor.setInputText(text);
-    if (!f.editor.isLoading()) QSKIP("the text was laid out at once");
+    QVERIFY(f.editor.isLoading());
+    QTest::keyClick(&f.editor, Qt::Key_X);  // typed into the text being replaced: gone with it
     auto* dropped = new QMimeData;
     dropped->setText("[3]");
     f.drop(dropped);
@@ -509,6 +541,135 @@ class InputEditorTest : public QObject {
       delete data;
     }
     QVERIFY(f.reports.isEmpty());
+  }
+
+  void anInputMethodCommitInACutLineAddsOnlyItsText() {
+    Fixture f;
+    const QString text =
+        QStringLiteral("[\"") + QString(100000, QLatin1Char('x')) + QStringLiteral("\"]");
+    f.editor.setInputText(text);
+    QVERIFY(f.editor.document()->blockCount() > 2);
+    const int second = f.editor.document()->firstBlock().next().position();
+    QString expected = text;
+
+    // A commit, with and without a preedit first, lands where the caret is and nothing else.
+    placeCaret(f.editor, second + 10);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("é"));
+    QApplication::sendEvent(&f.editor, &commit);
+    expected.insert(second - 1 + 10, QChar(0x00E9));
+    QCOMPARE(f.editor.inputText(), expected);
+    QInputMethodEvent composing(QStringLiteral("e"), {});
+    QApplication::sendEvent(&f.editor, &composing);
+    QApplication::sendEvent(&f.editor, &commit);
+    expected.insert(second - 1 + 11, QChar(0x00E9));
+    QCOMPARE(f.editor.inputText(), expected);
+    f.editor.deliverPendingReport();
+    QCOMPARE(f.reports.takeLast(), expected);
+
+    // A commit that replaces characters on both sides of a cut takes only those.
+    placeCaret(f.editor, second + 5);
+    QInputMethodEvent across;
+    across.setCommitString(QStringLiteral("Q"), -10, 20);
+    QApplication::sendEvent(&f.editor, &across);
+    expected.replace(second - 5, 19, QStringLiteral("Q"));  // 20 shown, a cut among them
+    QCOMPARE(f.editor.inputText(), expected);
+
+    // So does typing over a selection across a cut.
+    const int third = f.editor.document()->firstBlock().next().next().position();
+    placeCaret(f.editor, third + 3, third - 4);
+    QTest::keyClick(&f.editor, Qt::Key_Z);
+    expected.replace(third - 5, 6, QStringLiteral("z"));  // one cut before, one inside
+    QCOMPARE(f.editor.inputText(), expected);
+    f.editor.deliverPendingReport();
+    QCOMPARE(f.reports.takeLast(), expected);
+  }
+
+  void crLfTextsKeepTheirLineEndsUntilEditedAndTakeEditsWhereTyped() {
+    Fixture f;
+    // Uncut: the text edit keeps a CR LF as one line break, so an edit gives line feeds.
+    const QString small = QStringLiteral("{\r\n\"a\": 1\r\n}");
+    f.editor.setInputText(small);
+    QCOMPARE(f.editor.inputText(), small);
+    placeCaret(f.editor, f.editor.document()->firstBlock().next().position());
+    QTest::keyClick(&f.editor, Qt::Key_Z);
+    QCOMPARE(f.editor.inputText(), QStringLiteral("{\nz\"a\": 1\n}"));
+
+    // Cut: the same, with every edit where it was made.
+    const QString run(100000, QLatin1Char('x'));
+    const QString text = QStringLiteral("{\r\n\"a\": \"") + run + QStringLiteral("\"\r\n}\r");
+    f.editor.setInputText(text);
+    QVERIFY(f.editor.document()->blockCount() > 4);
+    QCOMPARE(f.editor.inputText(), text);
+    QString expected = QStringLiteral("{\n\"a\": \"") + run + QStringLiteral("\"\n}\n");
+    const QTextBlock line2 = f.editor.document()->firstBlock().next();
+    placeCaret(f.editor, line2.position());
+    QTest::keyClick(&f.editor, Qt::Key_Z);
+    expected.insert(2, QLatin1Char('z'));
+    QCOMPARE(f.editor.inputText(), expected);
+    // Delete at the end of a display line takes the character after the cut.
+    const QTextBlock display = f.editor.document()->firstBlock().next();
+    placeCaret(f.editor, display.position() + display.length() - 1);
+    QTest::keyClick(&f.editor, Qt::Key_Delete);
+    expected.remove(display.position() + display.length() - 1, 1);
+    QCOMPARE(f.editor.inputText(), expected);
+    // A new line carries the indent of the line's own start, not of a display line.
+    f.editor.setInputText(QStringLiteral("\r\n  \"") + run + QStringLiteral("\""));
+    const QTextBlock third = f.editor.document()->findBlockByNumber(2);
+    placeCaret(f.editor, third.position() + 1);
+    QTest::keyClick(&f.editor, Qt::Key_Return);
+    expected = QStringLiteral("\n  \"") + run + QLatin1Char('"');
+    expected.insert(third.position() - 1 + 1, QStringLiteral("\n  "));
+    QCOMPARE(f.editor.inputText(), expected);
+    // Copying gives the characters shown.
+    placeCaret(f.editor, 30, 0);
+    f.editor.copy();
+    QCOMPARE(QApplication::clipboard()->text(), expected.left(30));
+    f.editor.deliverPendingReport();
+    QCOMPARE(f.reports.takeLast(), expected);
+  }
+
+  void anUndoOrAMoveThatMakesALongLineShowsItCut() {
+    Fixture f;
+    const QString text =
+        QStringLiteral("[\"") + QString(200000, QLatin1Char('x')) + QStringLiteral("\"]");
+    f.editor.setInputText(text);
+    const int cutLength = static_cast<int>(mirel::DisplayText::displayLineLength);
+    QVERIFY(longestBlock(f.editor) <= cutLength);
+    QString shorter = text;
+    shorter.remove(100, 150000);
+    f.editor.setInputText(shorter);
+    QCOMPARE(f.editor.inputText(), shorter);
+    f.editor.setInputText(text);  // as an undo does
+    QCOMPARE(f.editor.inputText(), text);
+    QVERIFY(longestBlock(f.editor) <= cutLength);
+
+    // Dragging a long stretch to the line's start.
+    const QString moved = QStringLiteral("[\"") + QString(100000, QLatin1Char('x')) +
+                          QString(100000, QLatin1Char('y')) + QStringLiteral("\"]");
+    f.editor.setInputText(moved);
+    const int last = f.editor.document()->characterCount() - 1;
+    placeCaret(f.editor, last, last - 100010);
+    f.editor.copy();
+    const QString taken = QApplication::clipboard()->text();
+    QVERIFY(taken.size() < 100010);
+    struct Probe : InputEditor {
+      using InputEditor::createMimeDataFromSelection;
+    };
+    QMimeData* data = static_cast<Probe&>(f.editor).createMimeDataFromSelection();
+    QTextCursor start = f.editor.textCursor();
+    start.setPosition(1);
+    f.editor.ensureCursorVisible();
+    f.editor.verticalScrollBar()->setValue(0);
+    const QPoint at = f.editor.cursorRect(start).center();
+    QCOMPARE(f.editor.cursorForPosition(at).position(), 1);
+    f.drop(data, at);
+    delete data;
+    const QString expected =
+        QLatin1Char('[') + taken + moved.mid(1, moved.size() - 1 - taken.size());
+    QCOMPARE(f.editor.inputText(), expected);
+    QVERIFY(longestBlock(f.editor) <= cutLength);
+    QCOMPARE(f.reports.last(), expected);
   }
 
   void aDragInsideMovesTheSelectedText() {
