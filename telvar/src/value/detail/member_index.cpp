@@ -27,6 +27,9 @@ std::unique_ptr<std::uint64_t[]> zeroedSlots(std::size_t count) {
   return slots;
 }
 
+// The old slots a thread moves to a larger table at a time.
+constexpr std::size_t kSlotsAChunk = std::size_t{1} << 17;
+
 }  // namespace
 
 std::uint32_t memberHash(std::string_view key) {
@@ -60,13 +63,48 @@ void MemberIndex::grow(std::size_t count) {
   // The new table is filled before it takes the old one's place.
   std::unique_ptr<std::uint64_t[]> grown = zeroedSlots(count + 1);
   grown[0] = count;
-  const std::uint64_t* old = m_slots.get();
-  const std::size_t oldCount = old[0];
+  const std::uint64_t* old = m_slots.get() + 1;
+  const std::size_t oldCount = m_slots[0];
   const std::size_t mask = count - 1;
-  std::uint64_t* slots = grown.get() + 1;
+  std::uint64_t* table = grown.get() + 1;
   // The old slots hold the hashes of the entries they name: no key is hashed again.
-  for (std::size_t i = 1; i <= oldCount; ++i) {
-    if (static_cast<std::uint32_t>(old[i]) != 0) fileSlot(slots, mask, old[i]);
+  const std::size_t chunks = chunksFor(oldCount, kSlotsAChunk);
+  if (chunks == 1) {
+    for (std::size_t i = 0; i < oldCount; ++i) {
+      if (static_cast<std::uint32_t>(old[i]) != 0) fileSlot(table, mask, old[i]);
+    }
+    m_slots = std::move(grown);
+    return;
+  }
+  // Both sizes are powers of two, so an entry whose home in the old table is h has its new home
+  // at h plus a multiple of the old size. The chunk of old slots [begin, end) files the entries
+  // at home there into the new slots whose position modulo the old size is in [begin, end), which
+  // no other chunk writes; an entry pushed out of its chunk's stretch waits, and the few that
+  // wait are filed afterwards in one pass. Every slot a probe passes is filled before the entry
+  // that it leads to, so look-ups find every entry.
+  std::vector<std::vector<std::uint64_t>> waiting(chunks);
+  forChunks(oldCount, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint64_t s = old[i];
+      if (static_cast<std::uint32_t>(s) == 0) continue;
+      const std::size_t home = (s >> 32) & mask;
+      const std::size_t oldHome = home & (oldCount - 1);
+      if (oldHome < begin || oldHome >= end) {
+        waiting[chunk].push_back(s);
+        continue;
+      }
+      const std::size_t stretchEnd = home - oldHome + end;
+      std::size_t slot = home;
+      while (slot < stretchEnd && table[slot] != 0) ++slot;
+      if (slot < stretchEnd) {
+        table[slot] = s;
+      } else {
+        waiting[chunk].push_back(s);
+      }
+    }
+  });
+  for (const std::vector<std::uint64_t>& entries : waiting) {
+    for (const std::uint64_t s : entries) fileSlot(table, mask, s);
   }
   m_slots = std::move(grown);
 }

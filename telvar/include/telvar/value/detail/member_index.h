@@ -9,7 +9,7 @@
 namespace telvar::detail {
 
 /// Maps of up to this many members are searched in order: comparing a few keys costs less than
-/// hashing one.
+/// hashing one, and the records a parse reads, often of 17 to 32 members, need no table.
 inline constexpr std::size_t kIndexedAbove = 32;
 
 /// The hash under which a member index files `key`: of the key's canonical composition, so that
