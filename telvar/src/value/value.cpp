@@ -36,7 +36,8 @@ Value::Object::Object(Names n, ValueMap d, std::vector<Key> keys)
 template <class T>
 Value Value::make(Kind kind, T&& payload) {
   using Payload = std::decay_t<T>;
-  auto* node = static_cast<detail::ValueNodeBase*>(new detail::ValueNode<Payload>(std::forward<T>(payload)));
+  auto* node =
+      static_cast<detail::ValueNodeBase*>(new detail::ValueNode<Payload>(std::forward<T>(payload)));
   return withPointer(kind, node);
 }
 
@@ -47,7 +48,8 @@ Value::Number Value::numberValue() const noexcept {
 
 template <class T>
 detail::ValueNode<T>* Value::uniqueNode() noexcept {
-  auto* node = static_cast<detail::ValueNode<T>*>(static_cast<detail::ValueNodeBase*>(m_rep.pointer()));
+  auto* node =
+      static_cast<detail::ValueNode<T>*>(static_cast<detail::ValueNodeBase*>(m_rep.pointer()));
   return node->refs.load(std::memory_order_acquire) == 1 ? node : nullptr;
 }
 
@@ -125,7 +127,8 @@ void Value::retainPointer() const noexcept {
     detail::TextRep::retain(static_cast<detail::TextRep*>(m_rep.pointer()));
     return;
   }
-  static_cast<detail::ValueNodeBase*>(m_rep.pointer())->refs.fetch_add(1, std::memory_order_relaxed);
+  static_cast<detail::ValueNodeBase*>(m_rep.pointer())
+      ->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Value::releasePointer() noexcept {
@@ -197,7 +200,8 @@ Value Value::objectMovingDistinct(std::span<ValueMap::Member> members, Names nam
 }
 
 Value Value::objectTakingDistinct(std::span<ValueMap::Member> members) {
-  assert(members.size() <= detail::kIndexedAbove);  // an index, which may throw, is never built here
+  assert(members.size() <=
+         detail::kIndexedAbove);  // an index, which may throw, is never built here
   auto [block, storage] = allocateNode<Object, ValueMap::Member>(members.size());
   auto* node = new (block) detail::ValueNode<Object>(Names());
   node->payload.dictionary.adoptTaken(storage, members);
@@ -221,8 +225,8 @@ Value Value::makeArray(Names names, std::span<Value> values) {
   NodeNames path(std::move(names));  // before anything is moved: this may throw
   auto [block, elements] = allocateNode<Array, Value>(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) new (elements + i) Value(std::move(values[i]));
-  auto* node =
-      new (block) detail::ValueNode<Array>(std::move(path), std::span<const Value>(elements, values.size()));
+  auto* node = new (block)
+      detail::ValueNode<Array>(std::move(path), std::span<const Value>(elements, values.size()));
   return withPointer(Kind::array, static_cast<detail::ValueNodeBase*>(node));
 }
 
@@ -234,8 +238,8 @@ Value Value::arrayMoving(std::span<Value> values) { return makeArray({}, values)
 
 Value Value::arrayTaking(std::span<Value> values) {
   auto [block, elements] = allocateNode<Array, Value>(values.size());
-  auto* node =
-      new (block) detail::ValueNode<Array>(NodeNames(), std::span<const Value>(elements, values.size()));
+  auto* node = new (block)
+      detail::ValueNode<Array>(NodeNames(), std::span<const Value>(elements, values.size()));
   // A value is its bytes alone, which its moves copy (see `ValueMap::adoptTaken`).
   std::memcpy(static_cast<void*>(elements), static_cast<const void*>(values.data()),
               values.size_bytes());
@@ -269,8 +273,8 @@ Value Value::null(std::optional<Value> optionalValue) {
     auto* node = new detail::ValueNode<Value>(std::move(*optionalValue));
     return Value(detail::ValueRep::nullBoxing(tagOf(Kind::null), node));
   }
-  return Value(detail::ValueRep::nullHolding(tagOf(Kind::null), inner.m_rep,
-                                             inner.is(Kind::number)));
+  return Value(
+      detail::ValueRep::nullHolding(tagOf(Kind::null), inner.m_rep, inner.is(Kind::number)));
 }
 Value Value::url(const Url& value) {
   return Value(detail::ValueRep::text(tagOf(Kind::url), value.text));

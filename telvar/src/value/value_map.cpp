@@ -1,5 +1,3 @@
-#include "telvar/value/value.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -8,6 +6,7 @@
 
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
+#include "telvar/value/value.h"
 
 namespace telvar {
 
@@ -135,7 +134,8 @@ std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
 }
 
 std::ptrdiff_t ValueMap::indexOf(std::string_view key, std::uint32_t hash) const {
-  return m_index.find(hash, [&](std::size_t entry) { return textEquals(m_data[entry].first, key); });
+  return m_index.find(hash,
+                      [&](std::size_t entry) { return textEquals(m_data[entry].first, key); });
 }
 
 void ValueMap::rebuildIndex() {

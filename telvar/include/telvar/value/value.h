@@ -487,8 +487,8 @@ class Value {
 
   template <class T>
   [[nodiscard]] const T& node() const noexcept {
-    return static_cast<const detail::ValueNode<T>*>(static_cast<const detail::ValueNodeBase*>(
-                                                   m_rep.pointer()))
+    return static_cast<const detail::ValueNode<T>*>(
+               static_cast<const detail::ValueNodeBase*>(m_rep.pointer()))
         ->payload;
   }
   template <class T>

@@ -77,7 +77,9 @@ class ValueRep {
   [[nodiscard]] bool textShared() const noexcept { return m_raw[1] == kSharedText; }
 
   /// A null with no inner value.
-  [[nodiscard]] static ValueRep plainNull(unsigned char nullTag) noexcept { return ValueRep(nullTag); }
+  [[nodiscard]] static ValueRep plainNull(unsigned char nullTag) noexcept {
+    return ValueRep(nullTag);
+  }
   /// A null whose inner value is in a node at `node`.
   [[nodiscard]] static ValueRep nullBoxing(unsigned char nullTag, const void* node) noexcept {
     return pointing(nullTag, node, kBoxedInner);
