@@ -1,10 +1,14 @@
 #pragma once
 
-#include <atomic>
+// The engine's one representation of a JSON sample: `Value`, the tree that the grammar builds,
+// the merge and the rewrites refine, and the walks, the printer and inference read; with the
+// object keys (`Key`, `KeyList`) and members (`ValueMap`) it is made of. How the two words of a
+// value or key are laid out, the counted nodes and texts they share, and the look-up tables of
+// large maps live under `value/detail/`.
+
 #include <bit>
-#include <cassert>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -15,9 +19,9 @@
 #include <variant>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "telvar/value/detail/key_rep.h"
+#include "telvar/value/detail/member_index.h"
+#include "telvar/value/detail/value_rep.h"
 
 namespace telvar {
 
@@ -63,153 +67,26 @@ class NodeNames {
   std::unique_ptr<const Names> m_names;
 };
 
-namespace detail {
-
-/// A reference-counted immutable text: the count, the length, then the bytes. Shared by the
-/// copies of a key or a long string value, so a tree never holds the same text twice for them.
-struct TextRep {
-  std::atomic<std::uint32_t> refs;
-  std::size_t size;
-
-  [[nodiscard]] const char* data() const noexcept {
-    return reinterpret_cast<const char*>(this + 1);
-  }
-  [[nodiscard]] static TextRep* make(std::string_view text);
-  static void retain(TextRep* rep) noexcept { rep->refs.fetch_add(1, std::memory_order_relaxed); }
-  static void release(TextRep* rep) noexcept {
-    // A count of one is the caller's own: no other handle can be copied meanwhile, so the text
-    // goes without a locked decrement (most texts of a parsed tree are never shared).
-    if (rep->refs.load(std::memory_order_acquire) == 1 ||
-        rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      ::operator delete(rep);
-    }
-  }
-};
-
-/// The bytes of a text of at most sixteen bytes as two little-endian words, the first eight
-/// then the rest, zero past the text; read with a few loads that stay inside the text.
-struct ShortText {
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-
-  explicit ShortText(std::string_view text) noexcept {
-    assert(text.size() <= 16);
-    const char* p = text.data();
-    const std::size_t n = text.size();
-    if (n >= 8) {
-      low = load<std::uint64_t>(p);
-      if (n > 8) high = load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
-    } else if (n >= 4) {
-      low =
-          load<std::uint32_t>(p) | (std::uint64_t{load<std::uint32_t>(p + n - 4)} << (8 * (n - 4)));
-    } else if (n > 0) {
-      low = byte(p[0]) | (byte(p[n / 2]) << (8 * (n / 2))) | (byte(p[n - 1]) << (8 * (n - 1)));
-    }
-  }
-
-  /// Writes `first` then `second` to the sixteen bytes at `out` as one store: a handle made of
-  /// smaller stores and soon copied whole is read back before they can be, which stalls (a key
-  /// made by a byte copy was a third of the time of reading a string in the records corpus).
-  static void store(unsigned char* out, std::uint64_t first, std::uint64_t second) noexcept {
-#if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first)));
-#else
-    std::memcpy(out, &first, 8);
-    std::memcpy(out + 8, &second, 8);
-#endif
-  }
-
- private:
-  template <class W>
-  static W load(const char* p) noexcept {
-    W w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  }
-  static std::uint64_t byte(char c) noexcept { return static_cast<unsigned char>(c); }
-};
-
-}  // namespace detail
-
-/// An object key: an immutable text in two machine words. Keys of up to fifteen bytes (most keys)
-/// are stored in the words themselves; longer ones share one counted copy among all the handles.
-/// (Fifteen rather than seven: the keys of wide records, "field_1234", then cost no allocation,
-/// which spares a node per member of a 200,000-member object.)
-/// Compares by bytes like `std::string`; canonical equivalence is the business of `ValueMap`.
+/// An object key: an immutable text in two machine words. Short keys (most keys) are held in
+/// the words themselves; longer ones share one counted copy among all the handles. Compares by
+/// bytes like `std::string`; canonical equivalence is the business of `ValueMap`.
 class Key {
  public:
-  /// The longest text held in place; longer keys allocate their shared copy.
-  static constexpr std::size_t kInPlace = 15;
-
-  Key() noexcept : m_bytes{1} {}
+  Key() noexcept = default;
   // NOLINTNEXTLINE: every text converts to its key
-  Key(std::string_view text) {
-    // In line: the grammar makes a key of every key it reads.
-    if (text.size() > kInPlace) {
-      share(text);
-    } else {
-      // The tag, then the bytes: the low word shifted up by one byte, its top byte carried.
-      const detail::ShortText t(text);
-      detail::ShortText::store(m_bytes, (t.low << 8) | ((text.size() << 1) | 1),
-                               (t.high << 8) | (t.low >> 56));
-    }
-  }
+  Key(std::string_view text) : m_rep(text) {}
   Key(const std::string& text) : Key(std::string_view(text)) {}  // NOLINT
   Key(const char* text) : Key(std::string_view(text)) {}         // NOLINT
 
-  Key(const Key& other) noexcept {
-    std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
-    if (!isInline()) detail::TextRep::retain(rep());
-  }
-  // A move copies the bytes and leaves the source empty: a copy of the bytes alone must stay a
-  // valid move, since parsed objects take their keys over so (`Value::objectTakingDistinct`).
-  Key(Key&& other) noexcept {
-    std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
-    std::memcpy(other.m_bytes, kEmpty, sizeof kEmpty);
-  }
-  Key& operator=(const Key& other) noexcept {
-    Key copy(other);
-    swap(copy);
-    return *this;
-  }
-  Key& operator=(Key&& other) noexcept {
-    Key moved(std::move(other));
-    swap(moved);
-    return *this;
-  }
-  ~Key() {
-    if (!isInline()) detail::TextRep::release(rep());
-  }
-
-  [[nodiscard]] std::string_view view() const noexcept {
-    if (isInline()) {
-      return {reinterpret_cast<const char*>(m_bytes + 1),
-              static_cast<std::size_t>(m_bytes[0] >> 1)};
-    }
-    const detail::TextRep* r = rep();
-    return {r->data(), r->size};
-  }
+  [[nodiscard]] std::string_view view() const noexcept { return m_rep.view(); }
   operator std::string_view() const noexcept { return view(); }  // NOLINT
   [[nodiscard]] std::string str() const { return std::string(view()); }
   [[nodiscard]] std::size_t size() const noexcept { return view().size(); }
   [[nodiscard]] bool empty() const noexcept { return view().empty(); }
-  /// Whether every byte is ASCII. A key held in place answers from its two words (the grammar
-  /// asks this of every key it reads).
-  [[nodiscard]] bool ascii() const noexcept {
-    if (!isInline()) return asciiShared();
-    // The tag byte is below 0x80 and the bytes past the text are zero.
-    std::uint64_t words[2];
-    std::memcpy(words, m_bytes, sizeof words);
-    return ((words[0] | words[1]) & 0x8080808080808080u) == 0;
-  }
+  /// Whether every byte is ASCII; a short key answers without reading its text byte by byte.
+  [[nodiscard]] bool ascii() const noexcept { return m_rep.ascii(); }
 
-  void swap(Key& other) noexcept {
-    unsigned char t[sizeof m_bytes];
-    std::memcpy(t, m_bytes, sizeof t);
-    std::memcpy(m_bytes, other.m_bytes, sizeof t);
-    std::memcpy(other.m_bytes, t, sizeof t);
-  }
+  void swap(Key& other) noexcept { m_rep.swap(other.m_rep); }
 
   friend bool operator==(const Key& a, const Key& b) noexcept { return a.view() == b.view(); }
   friend bool operator==(const Key& a, std::string_view b) noexcept { return a.view() == b; }
@@ -220,23 +97,7 @@ class Key {
   friend auto operator<=>(const Key& a, const Key& b) noexcept { return a.view() <=> b.view(); }
 
  private:
-  static_assert(std::endian::native == std::endian::little,
-                "the inline tag is the low bit of the first byte of the word");
-
-  // Inline: the first byte is the length times two plus one, the bytes follow, and the rest are
-  // zero. Otherwise the first word is a pointer to the shared copy, whose low bit is zero.
-  static constexpr unsigned char kEmpty[16] = {1};
-  [[nodiscard]] bool isInline() const noexcept { return (m_bytes[0] & 1) != 0; }
-  [[nodiscard]] detail::TextRep* rep() const noexcept {
-    detail::TextRep* r;
-    std::memcpy(&r, m_bytes, sizeof r);
-    return r;
-  }
-  [[nodiscard]] bool asciiShared() const noexcept;
-  // Makes this key hold a shared copy of `text`.
-  void share(std::string_view text);
-
-  alignas(8) unsigned char m_bytes[16];
+  detail::KeyRep m_rep;
 };
 
 /// The keys of an object in their order: the order of its members when that is the same, its
@@ -330,23 +191,21 @@ class ValueMap {
   /// maps.
   [[nodiscard]] std::ptrdiff_t position(std::string_view key) const { return indexOf(key); }
   /// Whether look-ups hash the key (the map is large).
-  [[nodiscard]] bool hashed() const noexcept { return m_slots != nullptr; }
+  [[nodiscard]] bool hashed() const noexcept { return m_index.built(); }
   /// The hash under which a hashed map files `key`: a fold over wide records looks each new key
   /// up and then appends it, and hashes it once for both.
   [[nodiscard]] static std::uint32_t hashOf(std::string_view key);
   /// The `hashOf` of each member's key in member order, read from the look-up table: no key is
   /// hashed. Empty when the map has no table.
-  [[nodiscard]] std::vector<std::uint32_t> hashes() const;
+  [[nodiscard]] std::vector<std::uint32_t> hashes() const { return m_index.hashes(m_size); }
   /// `position` with the key's `hashOf` known (used only while the map is hashed).
   [[nodiscard]] std::ptrdiff_t position(std::string_view key, std::uint32_t hash) const {
-    return m_slots ? indexOf(key, hash) : indexOf(key);
+    return m_index.built() ? indexOf(key, hash) : indexOf(key);
   }
   /// Starts loading the slot where a look-up of `hash` begins, for a caller about to look up
-  /// many keys of a large map: its table is larger than the caches, and waiting on each probe in
-  /// turn was a sixth of the time of 1,000 wide records (see `mergedInto`).
-  void prefetch(std::uint32_t hash) const noexcept {
-    if (m_slots) __builtin_prefetch(m_slots.get() + 1 + (hash & (slotCount() - 1)));
-  }
+  /// many keys of a large map: its table is larger than the caches, and a look-up that waits on
+  /// each probe in turn is slow (see `mergedInto`).
+  void prefetch(std::uint32_t hash) const noexcept { m_index.prefetch(hash); }
   /// The value of the member at `position`, for changing in place; only for a map no other value
   /// can see (see `Value::uniqueObject`).
   [[nodiscard]] Value& valueAt(std::size_t position) noexcept;
@@ -360,7 +219,7 @@ class ValueMap {
   }
   /// Lets go of the look-up table, where there is one: finding a key then reads the members one
   /// by one, and adding one builds the table again.
-  void dropIndex() noexcept { m_slots.reset(); }
+  void dropIndex() noexcept { m_index.reset(); }
 
   /// The members in insertion order, as (key, value) pairs.
   [[nodiscard]] std::span<const Member> entries() const noexcept;
@@ -379,11 +238,6 @@ class ValueMap {
   // `appendAbsent` with the key's hash known.
   void appendHashed(Key key, Value value, std::uint32_t hash);
   void rebuildIndex();
-  // Moves the table, which names all its entries already, to one of `count` slots (a power of
-  // two, larger than the table).
-  void growIndex(std::size_t count);
-  void indexInsert(std::size_t entry, std::uint32_t hash);
-  [[nodiscard]] std::size_t slotCount() const noexcept { return m_slots ? m_slots[0] : 0; }
   // Moves the members to `size()` places at `storage`, owned from then on by the caller.
   void moveInto(Member* storage) noexcept;
   // Makes an empty map hold `members`, moved to `storage`, owned by the caller.
@@ -397,18 +251,14 @@ class ValueMap {
   Member* m_data = nullptr;
   std::uint32_t m_size = 0;
   std::uint32_t m_capacity = 0;
-  // Open-addressing table, built once the map grows past a few members; its first word is the
-  // number of slots. A slot holds the entry's position plus one in its low half (0 marks an empty
-  // slot) and the key's hash in its high half, so that a probe skips most keys without reading
-  // them and growing the table hashes no key again. Keys are hashed in their canonical
-  // composition.
-  std::unique_ptr<std::uint64_t[]> m_slots;
+  // Built once the map grows past a few members.
+  detail::MemberIndex m_index;
 };
 
-/// A parsed and refined JSON sample. Twelve cases; children live in shared immutable nodes, so a
-/// copy is cheap and shares its subtrees, and no operation changes a value in place. A value is
-/// two machine words: the case and its small payload (a flag, a number, a text of up to fourteen
-/// bytes) in place, anything larger behind one counted pointer.
+/// A parsed and refined JSON sample: a tagged union of twelve cases (`Kind`) with structural
+/// equality. Children live in shared immutable nodes, so a copy is cheap (two machine words and
+/// at most one count) and shares its subtrees; no operation changes a value that another copy
+/// can see.
 class Value {
  public:
   enum class Kind : std::uint8_t {
@@ -471,6 +321,8 @@ class Value {
     friend bool operator==(const Url& a, const Url& b) = default;
   };
 
+  /// A JSON object: its members by key, and the keys in the order the sample gave them (each
+  /// key once; the same key set as the members).
   class Object {
    public:
     Object(Names names, ValueMap dictionary, std::vector<Key> orderedKeys);
@@ -504,6 +356,7 @@ class Value {
     // Kept only when the order differs from the members' own (rare: merges of equivalent keys).
     std::unique_ptr<const std::vector<Key>> m_orderedKeys;
   };
+  /// A JSON array, elements in the sample's order.
   struct Array {
     NodeNames names;
     /// The elements, which live in the array's own node.
@@ -513,11 +366,13 @@ class Value {
     Array(const Array&) = delete;
     Array& operator=(const Array&) = delete;
   };
+  /// A member mapped to an enumeration.
   struct Enum {
     NodeNames names;
     RawType rawType;
     std::vector<Case> cases;
   };
+  /// An object treated as a dictionary: `value` is the one value type of all its entries.
   struct Dictionary {
     NodeNames names;
     std::shared_ptr<const Value> value;  // never null
@@ -526,7 +381,7 @@ class Value {
   // One constructor per case, payload fields in order.
   static Value bool_(bool value);
   // In line, so that the number's case is known where it is made: a number handed over whole
-  // was written in parts and read back at once, which stalls (the records corpus: a twentieth).
+  // was written in parts and read back at once, which stalls.
   static Value number(Number value) {
     if (value.isInt()) {
       return withWords(Kind::number, 0, std::bit_cast<std::uint64_t>(value.intValue()));
@@ -545,8 +400,7 @@ class Value {
   /// The same two, taking the members or elements over as they lie: the caller ends their
   /// lives without destroying them, unless this throws, which takes nothing. The object has at
   /// most 32 members, too few for a look-up table. The small objects and arrays a parse gathers in
-  /// place are made so (the optional corpus: a twentieth of its instructions went on moving and
-  /// then destroying what was moved).
+  /// place are made so, sparing a move and a destruction of each member.
   static Value objectTakingDistinct(std::span<ValueMap::Member> members);
   static Value arrayTaking(std::span<Value> values);
   static Value array(Names names, std::vector<Value> values);
@@ -559,19 +413,19 @@ class Value {
   static Value mixed();
 
   /// `empty`.
-  Value() noexcept : m_raw{static_cast<unsigned char>(Kind::empty)} {}
+  Value() noexcept : m_rep(tagOf(Kind::empty)) {}
 
-  [[nodiscard]] Kind kind() const noexcept { return static_cast<Kind>(m_raw[0]); }
+  [[nodiscard]] Kind kind() const noexcept { return static_cast<Kind>(m_rep.tag()); }
   [[nodiscard]] bool is(Kind k) const noexcept { return kind() == k; }
 
   // Payload accessors; each requires the matching case.
-  [[nodiscard]] bool boolValue() const noexcept { return m_raw[1] != 0; }
+  [[nodiscard]] bool boolValue() const noexcept { return m_rep.small() != 0; }
   [[nodiscard]] Number numberValue() const noexcept;
-  [[nodiscard]] std::string_view stringValue() const noexcept { return text(); }
+  [[nodiscard]] std::string_view stringValue() const noexcept { return m_rep.textView(); }
   [[nodiscard]] const Object& objectValue() const noexcept { return node<Object>(); }
   [[nodiscard]] const Array& arrayValue() const noexcept { return node<Array>(); }
   /// Whether a `null` has an inner value (it is not a plain JSON null).
-  [[nodiscard]] bool hasNullInner() const noexcept { return m_raw[1] != kPlainNull; }
+  [[nodiscard]] bool hasNullInner() const noexcept { return !m_rep.innerAbsent(); }
   /// The inner value of a `null`, or nothing for a plain JSON null.
   [[nodiscard]] std::optional<Value> nullInner() const;
   /// The inner value of a `null` that keeps it in a node of its own, valid while this value
@@ -579,11 +433,11 @@ class Value {
   /// kept in place: every inner value a walk enters (an object, an array, a null, an
   /// enumeration, a dictionary) has its node.
   [[nodiscard]] const Value* nullInnerNode() const noexcept {
-    return m_raw[1] == kBoxedInner ? &node<Value>() : nullptr;
+    return m_rep.innerBoxed() ? &node<Value>() : nullptr;
   }
   /// The text of a `url`.
-  [[nodiscard]] std::string_view urlValue() const noexcept { return text(); }
-  [[nodiscard]] DateKind dateKind() const noexcept { return static_cast<DateKind>(m_raw[1]); }
+  [[nodiscard]] std::string_view urlValue() const noexcept { return m_rep.textView(); }
+  [[nodiscard]] DateKind dateKind() const noexcept { return static_cast<DateKind>(m_rep.small()); }
   [[nodiscard]] const Enum& enumValue() const noexcept { return node<Enum>(); }
   [[nodiscard]] const Dictionary& dictionaryValue() const noexcept { return node<Dictionary>(); }
 
@@ -610,15 +464,9 @@ class Value {
   friend bool operator==(const Value& a, const Value& b);
 
   ~Value() { release(); }
-  Value(const Value& other) noexcept {
-    std::memcpy(m_raw, other.m_raw, sizeof m_raw);
-    retain();
-  }
+  Value(const Value& other) noexcept : m_rep(other.m_rep) { retain(); }
   // As with `Key`, a copy of the bytes alone must stay a valid move (`Value::arrayTaking`).
-  Value(Value&& other) noexcept {
-    std::memcpy(m_raw, other.m_raw, sizeof m_raw);
-    other.m_raw[0] = static_cast<unsigned char>(Kind::empty);
-  }
+  Value(Value&& other) noexcept : m_rep(other.m_rep) { other.m_rep.setTag(tagOf(Kind::empty)); }
   Value& operator=(const Value& other) noexcept {
     Value copy(other);
     swap(copy);
@@ -629,72 +477,39 @@ class Value {
     swap(moved);
     return *this;
   }
-  void swap(Value& other) noexcept {
-    unsigned char t[sizeof m_raw];
-    std::memcpy(t, m_raw, sizeof t);
-    std::memcpy(m_raw, other.m_raw, sizeof t);
-    std::memcpy(other.m_raw, t, sizeof t);
-  }
+  void swap(Value& other) noexcept { std::swap(m_rep, other.m_rep); }
 
  private:
-  // A shared node: the count, then the payload. Values hold nodes as `NodeBase*`.
-  struct NodeBase {
-    std::atomic<std::uint32_t> refs{1};
-  };
-  template <class T>
-  struct Node : NodeBase {
-    template <class... A>
-    explicit Node(A&&... args) : payload(std::forward<A>(args)...) {}
-    T payload;
-  };
-
-  // Layout: byte 0 the case; byte 1 the small payload (the flag, the number's case, the date
-  // kind, how a null keeps its inner value, or an inline text's length); an inline text in
-  // bytes 2-15; otherwise bytes 8-15 the number or the pointer.
-  //
-  // A null keeps a scalar inner value in place (see `null`): byte 2 its case, byte 3 its small
-  // payload, then a number in bytes 8-15 or a text of up to twelve bytes in bytes 4-15.
-  static constexpr std::size_t kInlineText = 14;
-  static constexpr unsigned char kSharedText = 0xFF;
-  static constexpr unsigned char kPlainNull = 0;
-  static constexpr unsigned char kBoxedInner = 1;
-  static constexpr unsigned char kInPlaceInner = 2;
-  static constexpr std::size_t kInPlaceInnerText = 12;
+  explicit Value(detail::ValueRep rep) noexcept : m_rep(rep) {}
+  static constexpr unsigned char tagOf(Kind kind) noexcept {
+    return static_cast<unsigned char>(kind);
+  }
 
   template <class T>
   [[nodiscard]] const T& node() const noexcept {
-    return static_cast<const Node<T>*>(static_cast<const NodeBase*>(pointer()))->payload;
-  }
-  [[nodiscard]] void* pointer() const noexcept {
-    void* p;
-    std::memcpy(&p, m_raw + 8, sizeof p);
-    return p;
-  }
-  // A value of the case, its small payload and the eight bytes after, written in one store (see
-  // `detail::ShortText::store`): the grammar moves every value it makes soon after.
-  static Value withWords(Kind kind, unsigned char small, std::uint64_t payload) noexcept {
-    Value v;
-    detail::ShortText::store(
-        v.m_raw, static_cast<unsigned char>(kind) | (std::uint64_t{small} << 8), payload);
-    return v;
-  }
-  static Value withPointer(Kind kind, const void* p) noexcept {
-    return withWords(kind, 0, reinterpret_cast<std::uintptr_t>(p));
+    return static_cast<const detail::ValueNode<T>*>(
+               static_cast<const detail::ValueNodeBase*>(m_rep.pointer()))
+        ->payload;
   }
   template <class T>
-  static Value make(Kind kind, T&& payload, unsigned char small = 0);
+  [[nodiscard]] detail::ValueNode<T>* uniqueNode() noexcept;
+  static Value withWords(Kind kind, unsigned char small, std::uint64_t payload) noexcept {
+    return Value(detail::ValueRep::words(tagOf(kind), small, payload));
+  }
+  static Value withPointer(Kind kind, const void* p) noexcept {
+    return Value(detail::ValueRep::pointing(tagOf(kind), p));
+  }
+  template <class T>
+  static Value make(Kind kind, T&& payload);
   // An object node holds its members right after itself: one allocation per object.
   static Value makeObject(Object&& object);
   static Value makeArray(Names names, std::span<Value> values);
   // A block holding a node of `T` followed by `count` elements of `E`.
   template <class T, class E>
   static std::pair<void*, E*> allocateNode(std::size_t count);
-  static Value makeText(Kind kind, std::string_view text);
-  [[nodiscard]] std::string_view text() const noexcept;
   // Whether the value holds a node or a shared text. In line, with the count's work out of line:
   // most values a parse makes, copies and lets go of hold neither (scalars, short texts, the
-  // empty values that moves leave), and they now answer without a call (the numbers corpus: a
-  // twentieth of its instructions).
+  // empty values that moves leave), and they answer without a call.
   [[nodiscard]] bool holdsPointer() const noexcept {
     constexpr auto bit = [](Kind k) { return 1u << static_cast<unsigned>(k); };
     constexpr unsigned kNodes =
@@ -702,8 +517,8 @@ class Value {
     constexpr unsigned kTexts = bit(Kind::string) | bit(Kind::url);
     const unsigned kind = bit(this->kind());
     if (kind & kNodes) return true;
-    if (kind & kTexts) return m_raw[1] == kSharedText;
-    return kind == bit(Kind::null) && m_raw[1] == kBoxedInner;
+    if (kind & kTexts) return m_rep.textShared();
+    return kind == bit(Kind::null) && m_rep.innerBoxed();
   }
   void retain() const noexcept {
     if (holdsPointer()) retainPointer();
@@ -714,7 +529,7 @@ class Value {
   void retainPointer() const noexcept;
   void releasePointer() noexcept;
 
-  alignas(8) unsigned char m_raw[16];
+  detail::ValueRep m_rep;
 };
 
 static_assert(sizeof(Value) == 16);
@@ -726,17 +541,9 @@ inline std::span<const ValueMap::Member> ValueMap::entries() const noexcept {
 }
 
 inline std::optional<Value> Value::nullInner() const {
-  if (m_raw[1] == kBoxedInner) return node<Value>();
-  if (m_raw[1] != kInPlaceInner) return std::nullopt;
-  Value inner;
-  inner.m_raw[0] = m_raw[2];
-  inner.m_raw[1] = m_raw[3];
-  if (inner.is(Kind::number)) {
-    std::memcpy(inner.m_raw + 8, m_raw + 8, 8);
-  } else {
-    std::memcpy(inner.m_raw + 2, m_raw + 4, kInPlaceInnerText);
-  }
-  return inner;
+  if (m_rep.innerBoxed()) return node<Value>();
+  if (!m_rep.innerInPlace()) return std::nullopt;
+  return Value(m_rep.heldInner(tagOf(Kind::number)));
 }
 
 inline const Key& KeyList::Iterator::operator*() const {
@@ -747,6 +554,7 @@ inline const Key& KeyList::operator[](std::size_t i) const noexcept {
   return m_keys ? m_keys[i] : m_members[i].first;
 }
 
+/// Whether two key paths are equal, text by text under canonical equivalence.
 [[nodiscard]] bool namesEqual(const Names& a, const Names& b);
 
 }  // namespace telvar
