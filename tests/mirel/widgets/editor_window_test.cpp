@@ -85,14 +85,8 @@ class EditorWindowTest : public QObject {
 
  private slots:
   void init() { resetSettings(); }
-  void cleanup() {
-    // Windows left open are dropped without their close prompt.
-    QList<QPointer<EditorWindow>> open;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* window = qobject_cast<EditorWindow*>(widget)) open.append(window);
-    }
-    for (const QPointer<EditorWindow>& window : open) delete window.data();
-  }
+  // Windows left open are dropped without their close prompt.
+  void cleanup() { closeOpenWindows(); }
 
   void typedJsonShowsHighlightedSwiftAfterThePauses() {
     QPointer<EditorWindow> window = openWindow();

@@ -45,13 +45,8 @@ class TextSizeTest : public QObject {
 
  private slots:
   void init() { resetSettings(); }
-  void cleanup() {
-    QList<QPointer<EditorWindow>> open;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* window = qobject_cast<EditorWindow*>(widget)) open.append(window);
-    }
-    for (const QPointer<EditorWindow>& window : open) delete window.data();
-  }
+  // Windows left open are dropped without their close prompt.
+  void cleanup() { closeOpenWindows(); }
 
   void aStoredSizeOutsideTheRangeIsShownAtItsNearestEnd_data() {
     QTest::addColumn<double>("stored");

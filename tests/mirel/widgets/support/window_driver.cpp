@@ -14,6 +14,14 @@
 
 namespace mirel::testing {
 
+void closeOpenWindows() {
+  QList<QPointer<EditorWindow>> open;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<EditorWindow*>(widget)) open.append(window);
+  }
+  for (const QPointer<EditorWindow>& window : open) delete window.data();
+}
+
 void resetSettings() {
   isolateSettings();
   QSettings("Mirel", "Mirel").clear();

@@ -20,6 +20,9 @@ void resetSettings();
     std::unique_ptr<MirelDocument> document = std::make_unique<MirelDocument>(),
     QSize size = {1100, 720});
 
+/// Deletes every editor window still open, without its close prompt.
+void closeOpenWindows();
+
 /// Types `text` into the window's input, key by key.
 void type(EditorWindow* window, const QString& text);
 
