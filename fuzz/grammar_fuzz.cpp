@@ -1,7 +1,7 @@
 // Parses arbitrary bytes with the JSON grammar and checks what "Format" promises: formatting is
 // idempotent, and a text it changes parses to the value the original parses to. The grammar must
-// also read whole exactly the texts that nlohmann-json's reader accepts in their standard form
-// (what our grammar adds to JSON written as JSON has it), where the two agree on what JSON is.
+// also read whole exactly the texts that nlohmann-json's reader accepts, where the two agree on
+// what JSON is.
 
 #include <cmath>
 #include <cstddef>
@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../tests/telvar/support/json_cases.h"
 #include "telvar/parse/json_grammar.h"
 #include "telvar/value/printer.h"
 
@@ -26,10 +25,11 @@ namespace {
   std::abort();
 }
 
-// Whether the standard leaves the verdict on `text` open or our reader adds to it beyond what its
-// standard form rewrites: a byte-order mark may be skipped, an escaped surrogate may stand alone,
-// a number may be too large for a double, and we read no deeper than 512 levels.
+// Whether the standard leaves the verdict on `text` open or our reader adds to it: U+0000 is
+// whitespace to us, a byte-order mark may be skipped, an escaped surrogate may stand alone, a
+// number may be too large for a double, and we read no deeper than 512 levels.
 bool verdictsMayDiffer(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return true;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") return true;
   std::size_t opened = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -79,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto original = telvar::Formatter::parse(text);
   if (!verdictsMayDiffer(text)) {
     const bool whole = original && original->second.empty();
-    const bool accepted = nlohmann::json::accept(telvar::testing::standardForm(text));
-    if (whole != accepted && !(whole && holdsInfinity(original->first))) {
+    if (whole != nlohmann::json::accept(text) && !(whole && holdsInfinity(original->first))) {
       violation(whole ? "read whole a text that is not JSON" : "refused a JSON text", text, "");
     }
   }

@@ -4,9 +4,7 @@
 // and what was found.
 //
 // It accepts and rejects what the application's own JSON reader does: standard JSON, where
-// U+0000 also counts as whitespace, raw control characters may stand in strings, one comma may
-// end an array's elements (or stand alone between its brackets), and nesting goes no deeper than
-// 512 arrays and objects.
+// U+0000 also counts as whitespace, and nesting no deeper than 512 arrays and objects.
 //
 // It runs without recursion, in time linear in the text, so no input can exhaust the stack or
 // hang it. Strings are searched with indexOf and numbers and whitespace matched with simple
@@ -19,17 +17,14 @@ var jsonlint = (function () {
   var EXCERPT_AFTER = 30;
 
   var VALUE = "a value (an object, array, string, number, true, false or null)";
-  var ESCAPE =
-      "an escape (\\\", \\\\, \\/, \\b, \\f, \\n, \\r, \\t or \\u and four hexadecimal digits)";
+  var ESCAPE = "an escape (\\\", \\\\, \\/, \\n, \\r, \\t or \\u and four hexadecimal digits)";
 
   // What the reader expects next.
   var VALUE_NEXT = 0;        // a value
-  var ELEMENT_FIRST = 1;     // a value, "]" or a lone "," (after "[")
-  var ELEMENT_NEXT = 2;      // a value or "]" (after a comma in an array)
-  var ARRAY_END = 3;         // "]" (after a comma alone in an array)
-  var MEMBER_FIRST = 4;      // a member name or "}" (after "{")
-  var MEMBER_NEXT = 5;       // a member name (after a comma in an object)
-  var AFTER_VALUE = 6;       // a comma, the container's end, or the end of the text
+  var ELEMENT_NEXT = 1;      // a value or "]" (after "[")
+  var MEMBER_FIRST = 2;      // a member name or "}" (after "{")
+  var MEMBER_NEXT = 3;       // a member name (after a comma in an object)
+  var AFTER_VALUE = 4;       // a comma, the container's end, or the end of the text
 
   // Neither pattern repeats a group: such patterns are matched reliably and compiled.
   var WHITESPACE = /[ \t\n\r\u0000]*/y;
@@ -40,6 +35,15 @@ var jsonlint = (function () {
   var state = VALUE_NEXT;
   var stack = [];  // 0x7b or 0x5b for each open object or array, innermost last
   var nextBackslash = -1;
+  var nextControl = -1;  // the first control character at or after the string being read
+  var CONTROL = /[\u0000-\u001f]/g;
+
+  // The first control character at or after `at`, or -1.
+  function controlFrom(at) {
+    CONTROL.lastIndex = at;
+    var match = CONTROL.exec(text);
+    return match ? match.index : -1;
+  }
 
   function isHexDigit(c) {
     return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x46) || (c >= 0x61 && c <= 0x66);
@@ -196,6 +200,10 @@ var jsonlint = (function () {
       var quote = text.indexOf("\"", at);
       if (nextBackslash >= 0 && nextBackslash < at) nextBackslash = text.indexOf("\\", at);
       var backslash = nextBackslash;
+      if (nextControl >= 0 && nextControl < at) nextControl = controlFrom(at);
+      // A control character stands in a string only escaped.
+      var end = quote < 0 ? backslash : backslash < 0 ? quote : Math.min(quote, backslash);
+      if (nextControl >= 0 && (end < 0 || nextControl < end)) fail(nextControl, ESCAPE);
       if (quote >= 0 && (backslash < 0 || quote < backslash)) return quote + 1;
       if (backslash < 0) {
         fail(text.length, "'\"' to end the string that starts on line " + lineOf(start).line);
@@ -250,18 +258,13 @@ var jsonlint = (function () {
         var top = stack[stack.length - 1];
         if (c === 0x2c) {
           p++;
-          st = top === 0x7b ? MEMBER_NEXT : ELEMENT_NEXT;
+          st = top === 0x7b ? MEMBER_NEXT : VALUE_NEXT;
         } else if (c === (top === 0x7b ? 0x7d : 0x5d)) {
           stack.pop();
           p++;
         } else {
           fail(p, top === 0x7b ? "',' or '}'" : "',' or ']'");
         }
-      } else if (st === ARRAY_END) {
-        if (c !== 0x5d) fail(p, "']'");
-        stack.pop();
-        p++;
-        st = AFTER_VALUE;
       } else if (st === MEMBER_FIRST || st === MEMBER_NEXT) {
         if (c === 0x7d && st === MEMBER_FIRST) {
           stack.pop();
@@ -300,14 +303,11 @@ var jsonlint = (function () {
         }
         stack.push(c);
         p++;
-        st = c === 0x7b ? MEMBER_FIRST : ELEMENT_FIRST;
-      } else if (c === 0x5d && (st === ELEMENT_FIRST || st === ELEMENT_NEXT)) {
+        st = c === 0x7b ? MEMBER_FIRST : ELEMENT_NEXT;
+      } else if (c === 0x5d && st === ELEMENT_NEXT) {
         stack.pop();
         p++;
         st = AFTER_VALUE;
-      } else if (c === 0x2c && st === ELEMENT_FIRST) {
-        p++;
-        st = ARRAY_END;
       } else if (c === 0x74) {
         p = wordEnd(p, "true");
         st = AFTER_VALUE;
@@ -318,7 +318,7 @@ var jsonlint = (function () {
         p = wordEnd(p, "null");
         st = AFTER_VALUE;
       } else {
-        fail(p, st === ELEMENT_FIRST || st === ELEMENT_NEXT ? VALUE + " or ']'" : VALUE);
+        fail(p, st === ELEMENT_NEXT ? VALUE + " or ']'" : VALUE);
       }
     }
     pos = p;
@@ -332,6 +332,7 @@ var jsonlint = (function () {
     state = VALUE_NEXT;
     stack = [];
     nextBackslash = text.indexOf("\\");
+    nextControl = controlFrom(0);
     try {
       while (!readBatch()) {}
     } finally {

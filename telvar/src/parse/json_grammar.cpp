@@ -1,6 +1,4 @@
 // The JSON grammar, written with the combinators: one small rule per production of the standard.
-// Beyond the standard, U+0000 is whitespace, raw control characters may stand in strings, and one
-// comma may end an array's elements (or stand alone between its brackets).
 // Strings and numbers are read by the fast path of json_scans.h, held equal to the rules here.
 
 #include "telvar/parse/json_grammar.h"
@@ -25,6 +23,7 @@ using telvar::detail::CollectKey;
 using telvar::detail::CollectMembers;
 using telvar::detail::CollectStringValue;
 using telvar::detail::kEscapes;
+using telvar::detail::kNotPlain;
 using telvar::detail::MergeElements;
 using telvar::detail::NumberScan;
 using telvar::detail::NumberText;
@@ -77,9 +76,8 @@ auto numberRule() {
 // A string, its runs and escapes gathered by `C`.
 template <class C>
 auto stringRule(C collect) {
-  // Any character but the quotation mark and the backslash: raw control characters stand for
-  // themselves, as users' samples hold them (a tab pasted into a text).
-  auto plain = map(characterNotIn("\"\\"), [](std::string_view run) {
+  // Any character but the quotation mark, the backslash and the control characters.
+  auto plain = map(characterNotIn(kNotPlain), [](std::string_view run) {
     return std::optional<StringPiece>(StringPiece{run});
   });
   // What an escape yields is held as a view, not made from the text at each escape.
@@ -121,12 +119,9 @@ Parser<Value> objectRule(V value) {
   return Parser<Value>(nested(object, kMaxJsonDepth));
 }
 
-// One comma may end the elements, or stand alone between the brackets: samples copied from code
-// often end a list with one.
 template <Rule E>
 Parser<Value> arrayRule(E elements) {
-  auto close = keepRight(keepRight(optional(character(",")), whitespace()), character("]"));
-  auto array = map(keepRight(token(character("[")), keepLeft(std::move(elements), close)),
+  auto array = map(keepRight(token(character("[")), keepLeft(std::move(elements), character("]"))),
                    [](Value array) { return std::optional<Value>(std::move(array)); });
   return Parser<Value>(nested(array, kMaxJsonDepth));
 }

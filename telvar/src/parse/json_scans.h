@@ -193,6 +193,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kEscapes{
     {"t", "\t"},
 }};
 
+// The characters that stand in a string only escaped: U+0000 to U+001F, '"' and '\\'.
+constexpr std::array<char, 34> kNotPlainCharacters = [] {
+  std::array<char, 34> set{};
+  for (int c = 0; c < 0x20; ++c) set[static_cast<std::size_t>(c)] = static_cast<char>(c);
+  set[0x20] = '"';
+  set[0x21] = '\\';
+  return set;
+}();
+constexpr std::string_view kNotPlain(kNotPlainCharacters.data(), kNotPlainCharacters.size());
+
 // What each ASCII letter after a backslash yields (0: no escape of one letter).
 constexpr std::array<char, 128> kLetterEscapes = [] {
   std::array<char, 128> table{};
@@ -248,8 +258,8 @@ TELVAR_PARSE_INLINE inline std::optional<EscapeRead> escapeFromBytes(std::string
 
 // A string as `whole` reads it, made by `C` from its text, read here in one pass: reading it
 // piece by piece by the rules costs a call and a result for each of its runs and escapes. What
-// the pass does not settle (no closing quotation mark, ill-formed text, an unknown escape) is
-// left to `whole` from the start, so that the rules alone decide a failure.
+// the pass does not settle (no closing quotation mark, ill-formed text, a raw control character,
+// an unknown escape) is left to `whole` from the start, so that the rules alone decide a failure.
 template <class C, Rule W>
 struct QuickString {
   using Output = typename C::Output;
@@ -280,12 +290,12 @@ struct QuickString {
     return {t.data() + from, to - from};
   }
 
-  // Moves `pos` to the next quotation mark or backslash, past well-formed text (control
-  // characters are plain text); `other` for anything else there (the end, ill-formed text).
+  // Moves `pos` to the next quotation mark or backslash, past well-formed text; `other` for
+  // anything else there (the end, ill-formed text, a control character).
   TELVAR_PARSE_INLINE static Stop nextStop(std::string_view t, std::size_t& pos) {
     const std::size_t n = t.size();
     for (;;) {
-      pos = parse::detail::firstOf(t, pos, '"', '\\', true);
+      pos = parse::detail::firstStringStop(t, pos);
       if (pos >= n) return Stop::other;
       unsigned b = parse::detail::byteAt(t, pos);
       // Non-ASCII characters come in words: each is checked where it is, the next byte after it
@@ -299,6 +309,7 @@ struct QuickString {
       }
       if (b == '"') return Stop::quote;
       if (b == '\\') return Stop::escape;
+      if (b < 0x20) return Stop::other;
     }
   }
 

@@ -46,9 +46,6 @@ class JSONValidatorTest : public QObject {
     QTest::newRow("every escape") << "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\"]";
     QTest::newRow("a mark after a quotation mark") << QString("[\"\u0301\"]");
     QTest::newRow("NUL as whitespace") << QString("[1,") + QChar(0) + "2]";
-    QTest::newRow("raw control characters in a string") << QString("[\"a\tb\x01\n\"]");
-    QTest::newRow("one comma ending an array") << "[1, [2,],\n]";
-    QTest::newRow("a comma alone in an array") << "{\"a\": [ , ]}";
     QTest::newRow("a lone surrogate in a string") << QString("\"") + QChar(0xD800) + "\"";
     QTest::newRow("escaped surrogates") << R"(["\uD83D\uDE00", "\udc00"])";
     QTest::newRow("512 levels") << nested(512, "[", "]", "1");
@@ -74,13 +71,9 @@ class JSONValidatorTest : public QObject {
         << "{\"a\": 1,\n}" << 2 << 1 << "Expected a string (a member name), found '}'.";
     QTest::newRow("missing comma") << "[1 2]" << 1 << 4 << "Expected ',' or ']', found '2'.";
     QTest::newRow("two commas") << "[1,,]" << 1 << 4 << "found ','.";
-    QTest::newRow("unknown escape")
-        << R"(["\a"])" << 1 << 3
-        << "Expected an escape (\\\", \\\\, \\/, \\b, \\f, \\n, \\r, \\t or \\u and four "
-           "hexadecimal digits), found '\\a'.";
-    QTest::newRow("a backslash before a tab") << "[\"a\\\tb\"]" << 1 << 4 << "found a tab.";
-    QTest::newRow("a comma before the first element")
-        << "[ ,1]" << 1 << 4 << "Expected ']', found '1'.";
+    QTest::newRow("unknown escape") << R"(["\a"])" << 1 << 3 << "found '\\a'.";
+    QTest::newRow("comma ending an array") << "[1,\n]" << 2 << 1 << "found ']'.";
+    QTest::newRow("raw tab in a string") << "[\"a\tb\"]" << 1 << 4 << "found a tab.";
     QTest::newRow("short unicode escape") << R"("\u12G4")" << 1 << 6 << "hexadecimal digit";
     QTest::newRow("unterminated string")
         << "{\"a\":\n\"abc" << 2 << 5 << "'\"' to end the string that starts on line 2";
@@ -220,8 +213,8 @@ class JSONValidatorTest : public QObject {
   void everyInputTheEngineRejectsGetsAMessage_data() {
     QTest::addColumn<QString>("json");
     QTest::newRow("whitespace") << " \n\t";
-    QTest::newRow("two commas ending an array") << "[1, 2,,]";
-    QTest::newRow("a comma before an element") << "[,1]";
+    QTest::newRow("raw control character") << QString("{\"a\": \"\x01\"}");
+    QTest::newRow("trailing comma in an array") << "[1, 2,]";
     QTest::newRow("trailing comma in an object") << R"({"a": 1,})";
     QTest::newRow("513 levels") << nested(513, "{\"k\":", "}", "0");
     QTest::newRow("plus sign") << "[+1]";
@@ -233,25 +226,22 @@ class JSONValidatorTest : public QObject {
     QVERIFY(JSONValidator::shared().validate(json).has_value());
   }
 
-  // The script gives the verdicts of the standard, and of what the engine adds to it, as the
-  // engine does, on the same cases.
+  // The script gives the verdicts of the standard, as the engine does, on the same cases.
   void theStandardsCasesGetTheirVerdicts() {
     int checked = 0;
-    for (const auto* cases : {&telvar::testing::jsonCases(), &telvar::testing::widenedCases()}) {
-      for (const auto& [text, valid] : *cases) {
-        const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-        const QString json = QString::fromUtf8(bytes);
-        // The editor holds Unicode text: bytes that are not UTF-8 never reach the script.
-        if (json.toUtf8() != bytes) continue;
-        QVERIFY2(JSONValidator::shared().validate(json).has_value() == !valid, bytes.constData());
-        // The engine reads the same text (after the editor's conversion) whole, or not.
-        const std::string utf8 = json.toStdString();
-        const auto read = telvar::jsonValueParser().parse(utf8);
-        QCOMPARE(read && read->rest.text.empty(), valid);
-        ++checked;
-      }
+    for (const auto& [text, valid] : telvar::testing::jsonCases()) {
+      const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+      const QString json = QString::fromUtf8(bytes);
+      // The editor holds Unicode text: bytes that are not UTF-8 never reach the script.
+      if (json.toUtf8() != bytes) continue;
+      QVERIFY2(JSONValidator::shared().validate(json).has_value() == !valid, bytes.constData());
+      // The engine reads the same text (after the editor's conversion) whole, or not.
+      const std::string utf8 = json.toStdString();
+      const auto read = telvar::jsonValueParser().parse(utf8);
+      QCOMPARE(read && read->rest.text.empty(), valid);
+      ++checked;
     }
-    QVERIFY(checked > 100);
+    QVERIFY(checked > 80);
   }
 
   void aMissingScriptGivesNothingAndIsNotTriedAgain() {

@@ -142,21 +142,7 @@ TEST(LargeJsonArrays, FailingHalfWayReadsAsInOrder) {
   expectLargeTextParsesAsInOrder(largeArray(kLarge, "nul", kMiddle), "a cut-off literal");
   expectLargeTextParsesAsInOrder(array.substr(0, array.size() - 1), "no closing bracket");
   expectLargeTextParsesAsInOrder(array.substr(0, array.size() / 2), "cut off half-way");
-}
-
-TEST(LargeJsonArrays, EndingWithACommaReadAsWithout) {
-  const std::string array = largeArray(kLarge);
-  const auto without = jsonValueParser().parse(array);
-  ASSERT_TRUE(without);
-  for (const std::string_view end : {",]", ", \n]", ",,]"}) {
-    const std::string text = array.substr(0, array.size() - 1) + std::string(end);
-    expectLargeTextParsesAsInOrder(text, end);
-    const auto with = jsonValueParser().parse(text);
-    ASSERT_EQ(with.has_value(), end != ",,]") << end;
-    if (with) {
-      EXPECT_TRUE(with->output == without->output) << end;
-    }
-  }
+  expectLargeTextParsesAsInOrder(array.substr(0, array.size() - 1) + ",]", "a last comma");
 }
 
 TEST(LargeJsonArrays, HostileStringsReadAsInOrder) {

@@ -18,7 +18,6 @@
 #include "support/small_stack.h"
 #include "support/stack_budget.h"
 #include "support/value_print.h"
-#include "telvar/value/printer.h"
 
 namespace telvar {
 namespace {
@@ -56,17 +55,9 @@ TEST(JsonGrammar, ContainersAndTheirCommas) {
   EXPECT_EQ(parse("{ }"), "{}|");
   EXPECT_EQ(parse("[ ]"), "[]|");
   EXPECT_EQ(parse("[ 1 , \"a\" ]"), "[1, \"a\"]|");
-  // One comma may end an array's elements, or stand alone between its brackets.
-  EXPECT_EQ(parse("[1,]"), "[1]|");
-  EXPECT_EQ(parse("[,]"), "[]|");
-  EXPECT_EQ(parse("[ 1 , \"a\" , ] x"), "[1, \"a\"]|x");
-  EXPECT_EQ(parse("[ , ]"), "[]|");
-  EXPECT_EQ(parse(std::string_view("[1,\r\n\0]", 7)), "[1]|");
-  EXPECT_EQ(parse("{\"a\":[[],[2,],]}"), "{\"a\": [[], [2]]}|");
-  EXPECT_EQ(parse("[,]]"), "[]|]");
   for (std::string_view bad :
-       {"[1,,]", "[,1]", "[,,]", "[1,,2]", "[1,,2,]", "[, ,]", "{\"a\":1,}", "{\"a\":[1,],}", "{,}",
-        "[1 2]", "{\"a\" 1}", "{a:1}", "{1:1}", "[1", "[1,", "[,", "{\"a\":1", "{\"a\"}"}) {
+       {"[1,]", "[,]", "[ 1 , \"a\" , ]", "[1,,]", "[,1]", "[,,]", "{\"a\":1,}", "{,}", "[1 2]",
+        "{\"a\" 1}", "{a:1}", "{1:1}", "[1", "{\"a\":1", "{\"a\"}"}) {
     EXPECT_EQ(parse(bad), "no match") << bad;
   }
 }
@@ -293,25 +284,14 @@ TEST(JsonGrammar, AStringOfEscapesReadsTheSameWhateverItsLength) {
   }
 }
 
-TEST(JsonGrammar, RawControlCharactersInStringsStandForThemselves) {
-  EXPECT_EQ(parse("\"a\tb\""), "\"a\tb\"|");
-  EXPECT_EQ(parse("\"\r\n\" x"), "\"\r\n\"|x");
-  EXPECT_EQ(parse(std::string_view("\"\0\x01\x1F\x7F\"", 6)),
-            std::string("\"\0\x01\x1F\x7F\"|", 7));
-  EXPECT_EQ(parse("[\"\\n\x02\", \"\x02\\n\"]"), "[\"\n\x02\", \"\x02\n\"]|");
-  EXPECT_EQ(parse("{\"k\x08\":\"\t\"}"), "{\"k\x08\": \"\t\"}|");
-  // Escaped, they read the same.
-  EXPECT_EQ(parse(R"("a\tb\u0001")"), parse("\"a\tb\x01\""));
-  // After a run longer than the bytes scanned at a time, and next to escapes and other text.
-  const std::string run(40, 'r');
-  EXPECT_EQ(parse("\"" + run + "\t\u00E9\x1F\\u0041\n" + run + "\""), "\"" + run +
-                                                                          "\t\u00E9\x1F"
-                                                                          "A\n" +
-                                                                          run + "\"|");
-  // A backslash before a control character begins no escape.
-  for (std::string_view bad : {"\"\\\t\"", "\"\\\n\"", "\"\\u00\t1\""}) {
+TEST(JsonGrammar, RawControlCharactersStandInStringsOnlyEscaped) {
+  for (std::string_view bad : {"\"a\tb\"", "\"a\nb\"", "\"\r\n\"", "\"\x01\"", "\"\x1F\"",
+                               "[\"\\n\x02\"]", "{\"k\x08\":1}"}) {
     EXPECT_EQ(parse(bad), "no match") << bad;
   }
+  EXPECT_EQ(parse(std::string_view("\"\0\"", 3)), "no match");
+  EXPECT_EQ(parse("\"\x7F\""), "\"\x7F\"|");
+  EXPECT_EQ(parse(R"("\t\n\r\u0000\u001f")"), std::string("\"\t\n\r\0\x1F\"|", 8));
 }
 
 // The structure is read by code points: a mark, a joiner, a variation selector or an emoji
@@ -469,20 +449,6 @@ TEST(JsonGrammarAgainstAnotherReader, TheStandardsCasesGetTheirVerdicts) {
   }
 }
 
-// Where we widen the standard, the other reader is given the same text written as the standard
-// has it.
-TEST(JsonGrammarAgainstAnotherReader, WhatWeAddToTheStandardReadsAsItsStandardForm) {
-  for (const auto& [text, valid] : testing::widenedCases()) {
-    EXPECT_EQ(readsWhole(text), valid) << text;
-    const std::string standard = testing::standardForm(text);
-    EXPECT_EQ(nlohmann::json::accept(standard), valid) << text;
-    if (!valid) continue;
-    // What the other reader reads is what we read, as our printer writes it.
-    EXPECT_EQ(nlohmann::json::parse(standard), nlohmann::json::parse(Formatter::format(text, {})))
-        << text;
-  }
-}
-
 // One code point of each canonical combining class, and the characters that join the one before
 // them into a grapheme cluster (extending marks, joiners, spacing marks, variation selectors,
 // emoji modifiers, halfwidth sound marks) or the one after it (prepended marks).
@@ -531,8 +497,7 @@ TEST(JsonGrammarAgainstAnotherReader, EveryJoiningCharacterAfterQuotesAndEscapes
   EXPECT_GT(strings, 300);
 }
 
-// Random texts of JSON's tokens and of the characters around which readers go wrong; the other
-// reader is given each in its standard form.
+// Random texts of JSON's tokens and of the characters around which readers go wrong.
 TEST(JsonGrammarAgainstAnotherReader, RandomTextsGetTheSameVerdicts) {
   const std::vector<std::string> tokens = {"{",
                                            "}",
@@ -577,32 +542,18 @@ TEST(JsonGrammarAgainstAnotherReader, RandomTextsGetTheSameVerdicts) {
                                            "\xFF",
                                            "\xC3",
                                            "\xED\xA0\x80",
-                                           "\u00A0",
-                                           std::string(1, '\0'),
-                                           ",]",
-                                           "[1,]",
-                                           "\"\t\x01\""};
+                                           "\u00A0"};
   std::mt19937 random(20261213);
   int valid = 0;
-  int widened = 0;
   for (int round = 0; round < 40000; ++round) {
     std::string text;
     const int count = 1 + static_cast<int>(random() % 10);
     for (int k = 0; k < count; ++k) text += tokens[random() % tokens.size()];
-    const std::string standard = testing::standardForm(text);
-    const bool accepted = nlohmann::json::accept(standard);
+    const bool accepted = nlohmann::json::accept(text);
     ASSERT_EQ(readsWhole(text), accepted) << text;
-    if (!accepted) continue;
-    ++valid;
-    widened += standard != text ? 1 : 0;
-    const auto r = jsonValueParser().parse(text);
-    if (r->output.is(Value::Kind::string)) {
-      EXPECT_EQ(r->output.stringValue(), nlohmann::json::parse(standard).get<std::string>())
-          << text;
-    }
+    valid += accepted ? 1 : 0;
   }
   EXPECT_GT(valid, 500);
-  EXPECT_GT(widened, 100) << valid;
 }
 
 }  // namespace

@@ -362,6 +362,17 @@ TEST(ByteScans, FindWhatOneByteAtATimeFinds) {
           {'"', '\\', '\xC3'});
     }
   }
+  // Where a string's plain text ends: a quote, a backslash, a control, anything above 0x7F.
+  expectScanFindsWhatOneByteAtATimeFinds(
+      [](std::string_view t, std::size_t from) { return detail::firstStringStop(t, from); },
+      [](std::string_view t, std::size_t pos) {
+        for (; pos < t.size(); ++pos) {
+          const auto c = static_cast<unsigned char>(t[pos]);
+          if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        }
+        return pos;
+      },
+      {'"', '\\', '\xC3', '\x7F', '\x1F', '\0', ' ', '!', '\xFF', '\x80', '\x1E'});
 }
 
 }  // namespace

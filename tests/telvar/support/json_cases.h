@@ -2,14 +2,9 @@
 
 // Whole texts that standard JSON accepts or rejects, written from its grammar: every reader of
 // the application (the engine's grammar, the lint script) must give the same verdicts. None
-// relies on what our readers add to the standard (U+0000 as whitespace, raw control characters
-// in strings, one comma ending an array, a depth limit) or on what the standard leaves open (a
-// byte-order mark, an escaped surrogate standing alone). What our readers add has cases of its
-// own, and a rewrite into standard JSON for comparing with another reader.
+// relies on what our readers add to the standard (U+0000 as whitespace, a depth limit) or on
+// what the standard leaves open (a byte-order mark, an escaped surrogate standing alone).
 
-#include <cstddef>
-#include <cstdio>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +39,8 @@ inline const std::vector<JsonCase>& jsonCases() {
       {"null", true},
       {"", false},
       {" ", false},
+      {"[1,]", false},
+      {"[,]", false},
       {"[,1]", false},
       {"[1,,2]", false},
       {"{\"a\":1,}", false},
@@ -86,7 +83,13 @@ inline const std::vector<JsonCase>& jsonCases() {
       {R"("\U0041")", false},
       {R"("abc)", false},
       {"\"\\", false},
-      // DEL is no control character JSON needs escaped.
+      // Control characters stand in strings only escaped; DEL may stand raw.
+      {"\"a\tb\"", false},
+      {"\"a\nb\"", false},
+      {"\"a\rb\"", false},
+      {"\"\x01\"", false},
+      {"\"\x1F\"", false},
+      {"\"a\0b\""sv, false},
       {"\"\x7F\"", true},
       // Whitespace is space, tab, line feed and carriage return only.
       {"\f1", false},
@@ -118,84 +121,6 @@ inline const std::vector<JsonCase>& jsonCases() {
       {"[\"a\xC3\"]", false},
   };
   return cases;
-}
-
-// Whole texts on which our readers widen the standard, with our readers' verdicts: U+0000 is
-// whitespace, raw control characters may stand in strings, and one comma may end an array's
-// elements or stand alone between its brackets, but not end an object's members.
-inline const std::vector<JsonCase>& widenedCases() {
-  using namespace std::string_view_literals;
-  static const std::vector<JsonCase> cases = {
-      {"[1,]", true},
-      {"[,]", true},
-      {" [ 1 , \"a\" , ] ", true},
-      {"[\r\n1,\r\n]", true},
-      {"[[1,],{\"a\":[,]},]", true},
-      {"{\"a\":[1,]}", true},
-      {"[1,,]", false},
-      {"[,1]", false},
-      {"[,,]", false},
-      {"[1,,2,]", false},
-      {"[,]]", false},
-      {"{\"a\":1,}", false},
-      {"{\"a\":[1],}", false},
-      {"{,}", false},
-      {"\"a\tb\"", true},
-      {"\"a\nb\"", true},
-      {"\"\r\n\"", true},
-      {"\"\x01\x1F\"", true},
-      {"\"a\0b\""sv, true},
-      {"{\"k\x08\":[\"\\n\x02\"]}", true},
-      {"\"\\\t\"", false},
-      {"\"\\u00\x01\x01\"", false},
-      {"[1,\0 2]\0"sv, true},
-      {"[\"a\",\0]"sv, true},
-  };
-  return cases;
-}
-
-// `text` with what our readers add to the standard written as the standard has it: a raw control
-// character in a string escaped, U+0000 outside strings a space, and a comma that only whitespace
-// parts from a closing bracket dropped. A standard reader's verdict on the result is our readers'
-// verdict on `text`, and what it reads is what ours read.
-inline std::string standardForm(std::string_view text) {
-  const auto isSpace = [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0';
-  };
-  std::string out;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '"') {
-        inString = false;
-      } else if (c == '\\' && i + 1 < text.size()) {
-        // What follows a backslash is never the string's end, and is left as it is.
-        out += c;
-        out += text[++i];
-        continue;
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
-        out += escape;
-        continue;
-      }
-      out += c;
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '\0') {
-      out += ' ';
-      continue;
-    } else if (c == ',') {
-      std::size_t next = i + 1;
-      while (next < text.size() && isSpace(text[next])) ++next;
-      if (next < text.size() && text[next] == ']') continue;
-    }
-    out += c;
-  }
-  return out;
 }
 
 }  // namespace telvar::testing

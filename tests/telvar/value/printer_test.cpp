@@ -74,8 +74,6 @@ TEST(Format, NumbersKeepTheirKindAndStringsEscapeQuotesBackslashesAndControls) {
   EXPECT_EQ(format(R"("\u0000\u001F")"), R"("\u0000\u001F")");
   EXPECT_EQ(format(R"("\b\f\u0008\u000C")"), R"("\b\f\b\f")");
   EXPECT_EQ(format(R"("a\r\nb")"), "\"a\\r\\nb\"");
-  // Raw in the sample, they are printed escaped; a comma ending an array is dropped.
-  EXPECT_EQ(format("[\"a\tb\x01\r\n\x1F\",]"), "[\n  \"a\\tb\\u0001\\r\\n\\u001F\"\n]");
   EXPECT_EQ(format(R"({"say \"hi\"":1})"), "{\n  \"say \\\"hi\\\"\": 1\n}");
 }
 

@@ -71,6 +71,49 @@ TELVAR_PARSE_INLINE inline std::size_t firstOf(std::string_view t, std::size_t p
   return pos;
 }
 
+/// The first position from `pos` on whose byte is a quotation mark, a backslash, a control
+/// character (below 0x20) or above 0x7F: where a string's plain ASCII text ends. The end when
+/// there is none.
+TELVAR_PARSE_INLINE inline std::size_t firstStringStop(std::string_view t, std::size_t pos) {
+  const std::size_t n = t.size();
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8('"');
+  const __m128i backslashes = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  for (; pos + 16 <= n; pos += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + pos));
+    // Compared as signed bytes, everything above 0x7F is below a space too.
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, quotes), _mm_cmpeq_epi8(chunk, backslashes)),
+        _mm_cmplt_epi8(chunk, space));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    for (; pos + 8 <= n; pos += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, t.data() + pos, sizeof word);
+      // A byte of zero in either marks a quotation mark or a backslash, a borrow out of a byte
+      // one below a space; bytes above 0x7F have their high bit. The lowest marked byte is
+      // always a true one.
+      const std::uint64_t xq = word ^ (kOnes * '"');
+      const std::uint64_t xb = word ^ (kOnes * '\\');
+      const std::uint64_t found =
+          (((xq - kOnes) & ~xq) | ((xb - kOnes) & ~xb) | ((word - kOnes * 0x20) & ~word) | word) &
+          kHighs;
+      if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+  }
+  for (; pos < n; ++pos) {
+    const unsigned c = byteAt(t, pos);
+    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+  }
+  return pos;
+}
+
 /// The length of the well-formed UTF-8 sequence at `pos` (its first byte above 0x7F), or 0.
 /// Two- and three-byte sequences (most non-ASCII text) are decided here without a call; the rest
 /// as `decodeUtf8` decides.
