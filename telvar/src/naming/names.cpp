@@ -142,7 +142,8 @@ std::string propertyName(const SwiftMeta& meta, KeyPath path) {
 
 namespace {
 
-// Sorted, and searched by halves.
+// Kept here rather than with the Swift generator's names: the Swift type-name rule above escapes
+// them, and the naming layer sits below the generators. Sorted, and searched by halves.
 constexpr std::array<std::string_view, 57> kSwiftReservedWords{
     "Any",      "Self",      "Type",        "actor",  "as",          "associatedtype",
     "async",    "await",     "break",       "case",   "catch",       "class",
