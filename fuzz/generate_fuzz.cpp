@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       std::nullopt);
   if (detect) {
     telvar::SwiftOptions swift;
-    swift._valueMeta = detectingEverything();
+    swift.setValueMeta(detectingEverything());
     model.setSwiftOptions(swift);
   }
   for (auto type :

@@ -25,8 +25,7 @@ std::string prefixedTypeWord(std::string_view prefix, KeyPath path) {
 // prefixed singular word.
 template <class Meta>
 std::string mappedOrPrefixedTypeName(const Meta& meta, std::string_view prefix, const Names& path) {
-  // Stored settings are read in place: the accessors copy their lists.
-  if (meta._typeNameMaps) {
+  if (hasTypeNameMaps(meta)) {
     if (auto mapped = mappedTypeName(meta, path)) return std::move(*mapped);
   }
   return prefixedTypeWord(prefix, path);
@@ -36,8 +35,8 @@ std::string mappedOrPrefixedTypeName(const Meta& meta, std::string_view prefix, 
 // minting records (and their identifiers) on every call.
 template <class Meta>
 std::optional<std::string> acronymRewrite(const Meta& meta, std::string_view name) {
-  if (meta._acronyms) {
-    for (const Acronym& acronym : *meta._acronyms) {
+  if (const std::vector<Acronym>* acronyms = storedAcronyms(meta)) {
+    for (const Acronym& acronym : *acronyms) {
       if (auto applied = acronymApplied(name, acronym.name())) return applied;
     }
     return std::nullopt;
@@ -73,7 +72,7 @@ std::string acronymName(const Meta& meta, KeyPath path, Word&& word) {
 // The property-name rule around a word: a map hit verbatim, else the acronym name.
 template <class Meta, class Word>
 std::string mappedOrAcronymName(const Meta& meta, KeyPath path, Word&& word) {
-  if (meta._propertyNameMaps) {
+  if (hasPropertyNameMaps(meta)) {
     if (auto mapped = mappedPropertyName(meta, path)) return std::move(*mapped);
   }
   return acronymName(meta, path, word);
@@ -83,23 +82,18 @@ std::string upperCamelCasedLastKey(KeyPath path) {
   return path.empty() ? std::string("...") : upperCamelCased(path.back());
 }
 
-template <class Meta>
-std::string prefix(const Meta& meta) {
-  return meta._modelPrefix ? *meta._modelPrefix : std::string();
-}
-
 }  // namespace
 
 std::string typeName(const KotlinMeta& meta, const Names& path) {
-  return mappedOrPrefixedTypeName(meta, prefix(meta), path);
+  return mappedOrPrefixedTypeName(meta, meta.modelPrefix(), path);
 }
 
 std::string typeName(const DartMeta& meta, const Names& path) {
-  return mappedOrPrefixedTypeName(meta, prefix(meta), path);
+  return mappedOrPrefixedTypeName(meta, meta.modelPrefix(), path);
 }
 
 std::string typeName(const GoMeta& meta, const Names& path) {
-  return mappedOrPrefixedTypeName(meta, prefix(meta), path);
+  return mappedOrPrefixedTypeName(meta, meta.modelPrefix(), path);
 }
 
 std::string typeName(const ProtoMeta& meta, const Names& path) {
@@ -107,11 +101,11 @@ std::string typeName(const ProtoMeta& meta, const Names& path) {
 }
 
 std::string unmappedTypeName(const SwiftMeta& meta, KeyPath path) {
-  return prefixedTypeWord(prefix(meta), path);
+  return prefixedTypeWord(meta.modelPrefix(), path);
 }
 
 std::string typeName(const SwiftMeta& meta, const Names& path) {
-  if (meta.protocolType() != SwiftMeta::ProtocolType::sorbelModel && meta._typeNameMaps) {
+  if (meta.protocolType() != SwiftMeta::ProtocolType::sorbelModel && hasTypeNameMaps(meta)) {
     if (auto mapped = mappedTypeName(meta, path)) {
       return swiftEscaped(std::move(*mapped));
     }
@@ -134,7 +128,7 @@ std::string propertyName(const GoMeta& meta, KeyPath path) {
 std::string propertyName(const SwiftMeta& meta, KeyPath path) {
   switch (meta.propertyNamingStyle()) {
     case SwiftMeta::PropertyNamingStyle::raw:
-      if (meta._propertyNameMaps) {
+      if (hasPropertyNameMaps(meta)) {
         if (auto mapped = mappedPropertyName(meta, path)) return std::move(*mapped);
       }
       return path.empty() ? std::string("...") : std::string(path.back());
@@ -148,7 +142,8 @@ std::string propertyName(const SwiftMeta& meta, KeyPath path) {
 
 namespace {
 
-// Sorted, and searched by halves.
+// Kept here rather than with the Swift generator's names: the Swift type-name rule above escapes
+// them, and the naming layer sits below the generators. Sorted, and searched by halves.
 constexpr std::array<std::string_view, 57> kSwiftReservedWords{
     "Any",      "Self",      "Type",        "actor",  "as",          "associatedtype",
     "async",    "await",     "break",       "case",   "catch",       "class",

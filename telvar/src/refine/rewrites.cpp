@@ -610,23 +610,23 @@ Value detected(Value value, const ValueMeta& meta, const EnumMaps& enumMaps, con
 }
 
 Value removingIgnoredProperties(const Value& value, const ValueMeta& meta) {
-  if (!meta._ignoredProperties || meta._ignoredProperties->empty()) return value;
-  IgnoredRemover walk(*meta._ignoredProperties);
+  const std::vector<IgnoredProperty> records = meta.ignoredProperties();
+  if (records.empty()) return value;
+  IgnoredRemover walk(records);
   auto rewritten = walked(value, walk);
   return rewritten ? std::move(*rewritten) : value;
 }
 
 Value applyingOptionalProperties(const Value& value, const ValueMeta& meta) {
-  static const std::vector<ValueMeta::OptionalProperty> none;
-  const auto& records = meta._optionalProperties ? *meta._optionalProperties : none;
-  OptionalApplier walk(meta.allPropertiesOptional(), records);
+  OptionalApplier walk(meta.allPropertiesOptional(), meta.optionalProperties());
   auto rewritten = walked(value, walk);
   return rewritten ? std::move(*rewritten) : value;
 }
 
 Value applyingDictionaryObjects(const Value& value, const ValueMeta& meta) {
-  if (!meta._dictionaryObjects || meta._dictionaryObjects->empty()) return value;
-  DictionaryApplier walk(*meta._dictionaryObjects);
+  const std::vector<DictionaryObject> records = meta.dictionaryObjects();
+  if (records.empty()) return value;
+  DictionaryApplier walk(records);
   auto rewritten = walked(value, walk);
   return rewritten ? std::move(*rewritten) : value;
 }

@@ -198,9 +198,11 @@ TEST(SwiftEscaped, QuotesExactlyTheReservedWords) {
   }
 }
 
-TEST(SwiftReservedWord, EveryWordIsFoundAndItsNeighboursAreNot) {
-  // Names are turned away by length and first letter before any comparison: each word must get
-  // through, and names that share its length and first letter, or one of them, must not.
+// The words are case-sensitive ("Type" is reserved, "type" is not), and contextual keywords
+// ("get", "set", "willSet", "some") stay bare. Names are turned away by length and first letter
+// before any comparison: each word must get through, and names that share its length and first
+// letter, or one of them, must not.
+TEST(SwiftReservedWord, AreExactlyTheFiftySevenOfTheLanguageAndTheirNeighboursAreNot) {
   const std::vector<std::string> words{
       "Any",      "Self",      "Type",        "actor",  "as",          "associatedtype",
       "async",    "await",     "break",       "case",   "catch",       "class",
@@ -212,6 +214,7 @@ TEST(SwiftReservedWord, EveryWordIsFoundAndItsNeighboursAreNot) {
       "return",   "self",      "static",      "struct", "subscript",   "super",
       "switch",   "throw",     "throws",      "true",   "try",         "typealias",
       "var",      "where",     "while"};
+  ASSERT_EQ(words.size(), 57u);
   for (const std::string& word : words) {
     EXPECT_TRUE(isSwiftReservedWord(word)) << word;
     std::string last = word;
@@ -220,7 +223,8 @@ TEST(SwiftReservedWord, EveryWordIsFoundAndItsNeighboursAreNot) {
     EXPECT_FALSE(isSwiftReservedWord(word + "s" + word)) << word;
     EXPECT_FALSE(isSwiftReservedWord(word.substr(0, word.size() - 1) + "_")) << word;
   }
-  for (const char* name : {"", "a", "z", "Z", "_", "\xC3\xA9", "r0Field12", "associatedtypes"}) {
+  for (const char* name : {"", "a", "z", "Z", "_", "\xC3\xA9", "r0Field12", "associatedtypes",
+                           "type", "get", "set", "willSet", "some", "Protocol", "self_"}) {
     EXPECT_FALSE(isSwiftReservedWord(name)) << name;
   }
 }

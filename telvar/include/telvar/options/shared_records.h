@@ -167,6 +167,14 @@ template <class Meta>
   return meta._propertyNameMaps && !meta._propertyNameMaps->empty();
 }
 
+/// The acronyms `meta` stores, read in place, or nullptr while unset (they then read as "ID" then
+/// "URL"): a caller asking for every name spares the copy, and the fresh records, that
+/// `acronyms()` makes at each read.
+template <class Meta>
+[[nodiscard]] const std::vector<Acronym>* storedAcronyms(const Meta& meta) noexcept {
+  return meta._acronyms ? &*meta._acronyms : nullptr;
+}
+
 /// The type name that `meta`'s type-name maps give the key path, or nothing: through the index
 /// when the maps are indexed, else by scanning them.
 template <class Meta>

@@ -196,7 +196,8 @@ class ValueMap {
   /// up and then appends it, and hashes it once for both.
   [[nodiscard]] static std::uint32_t hashOf(std::string_view key);
   /// The `hashOf` of each member's key in member order, read from the look-up table: no key is
-  /// hashed. Empty when the map has no table.
+  /// hashed. Empty when the map has no table. For a fold over wide records, which looks every
+  /// key of one record up in another (see `mergedInto`).
   [[nodiscard]] std::vector<std::uint32_t> hashes() const { return m_index.hashes(m_size); }
   /// `position` with the key's `hashOf` known (used only while the map is hashed).
   [[nodiscard]] std::ptrdiff_t position(std::string_view key, std::uint32_t hash) const {
@@ -206,8 +207,8 @@ class ValueMap {
   /// many keys of a large map: its table is larger than the caches, and a look-up that waits on
   /// each probe in turn is slow (see `mergedInto`).
   void prefetch(std::uint32_t hash) const noexcept { m_index.prefetch(hash); }
-  /// The value of the member at `position`, for changing in place; only for a map no other value
-  /// can see (see `Value::uniqueObject`).
+  /// The value of the member at `position`, for a merge or refinement that changes member values
+  /// in place; only for a map no other value can see (see `Value::uniqueObject`).
   [[nodiscard]] Value& valueAt(std::size_t position) noexcept;
   [[nodiscard]] std::size_t size() const noexcept { return m_size; }
   [[nodiscard]] bool empty() const noexcept { return m_size == 0; }
@@ -446,7 +447,8 @@ class Value {
   /// to be rebuilt instead. Members keep their keys: only their values may change.
   [[nodiscard]] std::span<ValueMap::Member> uniqueMembers() noexcept;
   /// For changing in place: the object, members may be added too, when this value is the only
-  /// owner of its node; nullptr otherwise.
+  /// owner of its node; nullptr otherwise. A merge, parse fold or refinement works on it instead
+  /// of rebuilding an object it alone holds.
   [[nodiscard]] Object* uniqueObject() noexcept;
   [[nodiscard]] std::span<Value> uniqueElements() noexcept;
   /// For changing in place: the array (its key path), when this value is the only owner of its

@@ -93,8 +93,8 @@ SwiftRenderer::SwiftRenderer(SwiftMeta meta, Indentation indentation)
       m_protocol(m_meta.protocolType()),
       m_structureStyle(m_meta.structureStyle()),
       m_macros(m_protocol == ProtocolType::sorbelModel && m_meta.useSorbelMacros()) {
-  if (m_meta._propertyEnumMaps) m_enumMaps = IndexedRecords(*m_meta._propertyEnumMaps);
-  if (m_meta._identifiableTypes) m_identifiableTypes = IndexedRecords(*m_meta._identifiableTypes);
+  m_enumMaps = IndexedRecords(m_meta.propertyEnumMaps());
+  m_identifiableTypes = IndexedRecords(m_meta.identifiableTypes());
   m_propertyLead = description(m_meta.propertyAccessLevel());
   m_propertyLead += description(m_meta.propertyDeclareType());
   m_propertyLead += ' ';
@@ -116,7 +116,7 @@ std::string SwiftRenderer::unmappedTypeName(KeyPath path) const {
 }
 
 std::string SwiftRenderer::formedTypeName(const Names& path) const {
-  if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
+  if (m_protocol != ProtocolType::sorbelModel && hasTypeNameMaps(m_meta)) {
     if (auto mapped = mappedTypeName(m_meta, path)) return std::move(*mapped);
   }
   return unmappedTypeName(path);
@@ -133,7 +133,7 @@ TypeNames SwiftRenderer::typeNames(const Code& root) const {
   TypeNames::Language language;
   language.formed = [this](const Names& path) { return formedTypeName(path); };
   language.isUsersOwn = [this](const Names& path) {
-    return m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps &&
+    return m_protocol != ProtocolType::sorbelModel && hasTypeNameMaps(m_meta) &&
            mappedTypeName(m_meta, path).has_value();
   };
   language.nested = m_structureStyle == SwiftMeta::StructureStyle::nested ||
@@ -191,7 +191,7 @@ std::shared_ptr<const NameList> SwiftRenderer::memberNames(
 }
 
 std::string SwiftRenderer::propertyName(KeyPath path) const {
-  if (m_meta._propertyNameMaps &&
+  if (hasPropertyNameMaps(m_meta) &&
       m_meta.propertyNamingStyle() != SwiftMeta::PropertyNamingStyle::snakeToCamel) {
     // A name the user chose is written as chosen.
     if (auto mapped = mappedPropertyName(m_meta, path)) return std::move(*mapped);
@@ -390,7 +390,7 @@ std::string SwiftRenderer::type(const Property& property) const {
 }
 
 void SwiftRenderer::addType(CodePrinter& p, const Property& property) const {
-  if (m_protocol != ProtocolType::sorbelModel && m_meta._typeNameMaps) {
+  if (m_protocol != ProtocolType::sorbelModel && hasTypeNameMaps(m_meta)) {
     if (auto mapped = mappedTypeName(m_meta, property.names)) {
       // A type-name map's name placed in the shape of the property's type: one list, map or
       // nullable layer is kept around it.

@@ -1,11 +1,6 @@
 #include "telvar/generate/swift/swift_names.h"
 
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
-
-#include "telvar/naming/names.h"
 
 namespace telvar::generate::swift {
 namespace {
@@ -57,32 +52,6 @@ TEST(SwiftMemberName, QuotesOnlyTheWordsSwiftKeepsAfterADot) {
   EXPECT_TRUE(isSwiftMemberName("default"));
   EXPECT_FALSE(isSwiftMemberName("init"));
   EXPECT_FALSE(isSwiftMemberName("first name"));
-}
-
-// Swift's reserved words are written in backquotes wherever a name is one; the words are
-// case-sensitive ("Type" is reserved, "type" is not), and contextual keywords ("get", "set",
-// "willSet", "some") stay bare.
-TEST(SwiftReservedWords, AreExactlyTheFiftySevenOfTheLanguage) {
-  const std::vector<std::string> reserved{
-      "Any",      "Self",      "Type",        "actor",  "as",          "associatedtype",
-      "async",    "await",     "break",       "case",   "catch",       "class",
-      "continue", "default",   "defer",       "deinit", "do",          "else",
-      "enum",     "extension", "fallthrough", "false",  "fileprivate", "for",
-      "func",     "guard",     "if",          "import", "in",          "init",
-      "inout",    "internal",  "is",          "let",    "nil",         "open",
-      "operator", "private",   "protocol",    "public", "repeat",      "rethrows",
-      "return",   "self",      "static",      "struct", "subscript",   "super",
-      "switch",   "throw",     "throws",      "true",   "try",         "typealias",
-      "var",      "where",     "while"};
-  ASSERT_EQ(reserved.size(), 57u);
-  for (const std::string& word : reserved) {
-    EXPECT_TRUE(isSwiftReservedWord(word)) << word;
-    EXPECT_EQ(swiftEscaped(word), "`" + word + "`");
-  }
-  for (const char* word : {"type", "get", "set", "willSet", "some", "Protocol", "self_", ""}) {
-    EXPECT_FALSE(isSwiftReservedWord(word)) << word;
-    EXPECT_EQ(swiftEscaped(word), word);
-  }
 }
 
 }  // namespace
