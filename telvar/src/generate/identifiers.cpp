@@ -197,7 +197,10 @@ class KeyTable {
     if (most >= kNone) throw std::length_error("a type has too many members");
     std::size_t size = 16;
     while (size < 2 * most) size *= 2;
-    m_slots.assign(size, Slot{});
+    // Zeroed, not filled: a wide type's table is taken afresh from the system, and `zeroed` has
+    // its pages taken on several threads.
+    m_slots = std::make_unique_for_overwrite<Slot[]>(size);
+    zeroed(m_slots.get(), size * sizeof(Slot));
     m_mask = size - 1;
   }
 
@@ -216,29 +219,29 @@ class KeyTable {
 
   // The position of the name whose key is `key` (hashed `hash`), or `kNone`.
   [[nodiscard]] std::uint32_t find(std::string_view key, std::uint32_t hash) const {
-    return m_slots[slotOf(key, hash)].position;
+    return m_slots[slotOf(key, hash)].entry - 1;
   }
   [[nodiscard]] bool hasKeyOf(std::string_view name) const {
     return withKey(name, [&](std::string_view key) { return find(key, hashOf(key)) != kNone; });
   }
   // Enters the name at `position`, whose key (hashed `hash`) the table lacks.
   void enter(std::string_view key, std::uint32_t hash, std::uint32_t position) {
-    m_slots[slotOf(key, hash)] = {hash, position};
+    m_slots[slotOf(key, hash)] = {hash, position + 1};
   }
 
  private:
   struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t position = kNone;
+    std::uint32_t hash;
+    std::uint32_t entry;  // 0: free; else 1 + the name's position
   };
 
   // The slot of `key`, or the free slot it would take.
   std::size_t slotOf(std::string_view key, std::uint32_t hash) const {
     for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
       const Slot& slot = m_slots[at];
-      if (slot.position == kNone) return at;
+      if (slot.entry == 0) return at;
       if (slot.hash == hash &&
-          withKey(m_names[slot.position], [&](std::string_view other) { return other == key; })) {
+          withKey(m_names[slot.entry - 1], [&](std::string_view other) { return other == key; })) {
         return at;
       }
     }
@@ -246,7 +249,7 @@ class KeyTable {
 
   const NameList& m_names;
   Fold m_fold;
-  std::vector<Slot> m_slots;
+  std::unique_ptr<Slot[]> m_slots;
   std::size_t m_mask = 0;
 };
 
