@@ -1,7 +1,6 @@
 #include "telvar/generate/identifiers.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -94,88 +93,6 @@ std::string numbered(std::string_view name, std::size_t n, NumberStyle style) {
   return out;
 }
 
-namespace {
-
-bool isTaken(const std::unordered_set<std::string>& taken, const std::string& name) {
-  return taken.contains(name);
-}
-bool isTaken(const std::unordered_set<std::string>& taken, std::string_view name) {
-  return !taken.empty() && taken.contains(std::string(name));
-}
-
-// The hash a name is known by in the tests below: never 0, which marks a free slot, nor 1.
-std::uint64_t nameHash(std::string_view name, std::string (*fold)(std::string_view)) {
-  const std::uint64_t hash =
-      fold ? std::hash<std::string>{}(fold(name)) : std::hash<std::string_view>{}(name);
-  return hash < 2 ? hash + 2 : hash;
-}
-
-// Hashes entered into an open table, probed linearly and at most half full, so that a test over
-// many names stays linear in them.
-class HashTable {
- public:
-  explicit HashTable(std::size_t hashes) {
-    std::size_t slots = 2;
-    while (slots < 2 * hashes) slots *= 2;
-    m_table.reset(new std::uint64_t[slots]);
-    zeroed(m_table.get(), slots * sizeof(std::uint64_t));
-    m_mask = slots - 1;
-  }
-  // The table of a wide object outgrows the caches: a hash's slot is fetched a few hashes before
-  // it is entered (wide-1000 in Swift: this test took a tenth of the run).
-  void fetch(std::uint64_t hash) const { __builtin_prefetch(&m_table[hash & m_mask]); }
-  // Whether `hash` was entered before; enters it.
-  bool seen(std::uint64_t hash) {
-    for (std::size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
-      if (m_table[slot] == hash) return true;
-      if (m_table[slot] == 0) {
-        m_table[slot] = hash;
-        return false;
-      }
-    }
-  }
-
- private:
-  std::unique_ptr<std::uint64_t[]> m_table;  // 0 marks a free slot
-  std::size_t m_mask = 0;
-};
-
-// How many hashes a fetch runs ahead of their entry.
-constexpr std::size_t kAhead = 16;
-
-// Mark a name that may repeat and one that is taken, among the hashes.
-constexpr std::uint64_t kRepeats = 0;
-constexpr std::uint64_t kTaken = 1;
-
-// Whether some name of `names` may equal another or one of `taken`. Most types have no colliding
-// names: a table of the names' hashes shows that without building a set of the names. Equal
-// hashes may be a collision of the hash alone; the full test decides then. A wide type's names
-// (wide-1000: 2,000,000) are hashed on several threads and entered in order.
-template <typename List>
-bool mayCollide(const List& names, const std::unordered_set<std::string>& taken,
-                std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view)) {
-  std::vector<std::uint64_t> hashes(names.size());
-  forEachMember(names.size(), [&](std::size_t i) {
-    const auto& name = names[i];  // a list of strings keeps its strings for the look-up
-    if (mayRepeat && mayRepeat(name)) {
-      hashes[i] = kRepeats;
-    } else if (isTaken(taken, name)) {
-      hashes[i] = kTaken;
-    } else {
-      hashes[i] = nameHash(name, fold);
-    }
-  });
-  HashTable table(names.size());
-  for (std::size_t i = 0; i < hashes.size(); ++i) {
-    if (i + kAhead < hashes.size()) table.fetch(hashes[i + kAhead]);
-    if (hashes[i] == kTaken) return true;
-    if (hashes[i] != kRepeats && table.seen(hashes[i])) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 NameList NameList::formedInChunks(std::size_t count, std::size_t chunks,
                                   const std::function<std::size_t(std::size_t)>& room,
                                   const std::function<std::string(std::size_t)>& form) {
@@ -262,167 +179,245 @@ std::vector<std::size_t> alphabeticalOrder(const NameList& names) {
 
 namespace {
 
-// The names met while numbering, each once: the members' names as formed (their folded keys) and
-// the numbered names given so far, in one open table of 12-byte slots kept at most half full.
-// Trying a number costs one look-up that rarely leaves the slot's cache line, where sets of
-// strings cost two look-ups through scattered nodes and an allocation a name: wide records whose
-// keys collide after camel-casing spent nine tenths of their run there.
-class NumberingTable {
+bool isTaken(const std::unordered_set<std::string>& taken, std::string_view name) {
+  return !taken.empty() && taken.contains(std::string(name));
+}
+
+using Fold = std::string (*)(std::string_view);
+
+// Names of a list by their keys (the name, folded where the language folds names before comparing
+// them), in an open table kept at most half full; an entry is a name's position in the list. While
+// nothing is entered, look-ups may run on several threads at once.
+class KeyTable {
  public:
-  // A name's slot: what it is, and for a formed name the next number to try for it.
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t text = 0;  // 0: free; else 1 + the name's place in the formed or given names
-    std::uint32_t next : 31 = 2;
-    std::uint32_t used : 1 = 0;  // a formed name some member has kept
-  };
+  static constexpr std::uint32_t kNone = 0xFFFF'FFFF;
 
-  explicit NumberingTable(const NameList& formed) : m_formed(formed) {
-    if (formed.size() >= kGiven) throw std::length_error("a type has too many members");
-    resize(2 * formed.size());
-    for (std::size_t i = 0; i < formed.size(); ++i) {
-      if (i + kAhead < formed.size()) fetch(hashOf(formed[i + kAhead]));
-      Slot& slot = find(formed[i]);
-      if (slot.text == 0) fill(slot, static_cast<std::uint32_t>(i + 1));
-    }
+  // Room for `most` names of `names`, which may grow meanwhile.
+  KeyTable(const NameList& names, Fold fold, std::size_t most) : m_names(names), m_fold(fold) {
+    if (most >= kNone) throw std::length_error("a type has too many members");
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    // Zeroed, not filled: a wide type's table is taken afresh from the system, and `zeroed` has
+    // its pages taken on several threads.
+    m_slots = std::make_unique_for_overwrite<Slot[]>(size);
+    zeroed(m_slots.get(), size * sizeof(Slot));
+    m_mask = size - 1;
   }
 
-  [[nodiscard]] static std::uint32_t hashOf(std::string_view name) {
-    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+  // Calls `use(key)` with the key of `name`.
+  template <typename Use>
+  decltype(auto) withKey(std::string_view name, const Use& use) const {
+    if (!m_fold) return use(name);
+    const std::string folded = m_fold(name);
+    return use(std::string_view(folded));
   }
-  // The table outgrows the caches: a name's slot is fetched a few names before it is looked at.
+  [[nodiscard]] static std::uint32_t hashOf(std::string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+  }
+  // The table outgrows the caches: a slot may be fetched a little before it is looked at.
   void fetch(std::uint32_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
 
-  // The slot of `name` (whose hash is `hash`), or the free slot it would take.
-  Slot& find(std::string_view name, std::uint32_t hash) {
-    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-      Slot& slot = m_slots[at];
-      if (slot.text == 0) {
-        slot.hash = hash;  // kept for `fill`
-        return slot;
-      }
-      if (slot.hash == hash && textOf(slot) == name) return slot;
-    }
+  // The position of the name whose key is `key` (hashed `hash`), or `kNone`.
+  [[nodiscard]] std::uint32_t find(std::string_view key, std::uint32_t hash) const {
+    return m_slots[slotOf(key, hash)].entry - 1;
   }
-  Slot& find(std::string_view name) { return find(name, hashOf(name)); }
-
-  // Enters `name`, whose free slot `find` gave, as a numbered name given; the slots may move.
-  void give(Slot& slot, std::string_view name) {
-    if (m_given.size() >= kGiven) throw std::length_error("a type has too many members");
-    m_given.push_back(name);
-    fill(slot, static_cast<std::uint32_t>(kGiven + m_given.size()));
+  [[nodiscard]] bool hasKeyOf(std::string_view name) const {
+    return withKey(name, [&](std::string_view key) { return find(key, hashOf(key)) != kNone; });
+  }
+  // Enters the name at `position`, whose key (hashed `hash`) the table lacks.
+  void enter(std::string_view key, std::uint32_t hash, std::uint32_t position) {
+    m_slots[slotOf(key, hash)] = {hash, position + 1};
   }
 
  private:
-  static constexpr std::uint32_t kGiven = 0x7FFF'FFFF;
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t entry;  // 0: free; else 1 + the name's position
+  };
 
-  std::string_view textOf(const Slot& slot) const {
-    return slot.text <= kGiven ? m_formed[slot.text - 1] : m_given[slot.text - kGiven - 1];
-  }
-
-  // Takes `slot` for a name; the slots may move then.
-  void fill(Slot& slot, std::uint32_t text) {
-    slot.text = text;
-    slot.used = 0;
-    slot.next = 2;
-    ++m_count;
-    if (2 * m_count > m_slots.size()) resize(2 * m_slots.size());
-  }
-
-  void resize(std::size_t atLeast) {
-    std::size_t size = 16;
-    while (size < atLeast) size *= 2;
-    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
-    m_mask = size - 1;
-    for (const Slot& slot : old) {
-      if (slot.text == 0) continue;
-      std::size_t at = slot.hash & m_mask;
-      while (m_slots[at].text != 0) at = (at + 1) & m_mask;
-      m_slots[at] = slot;
+  // The slot of `key`, or the free slot it would take.
+  std::size_t slotOf(std::string_view key, std::uint32_t hash) const {
+    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+      const Slot& slot = m_slots[at];
+      if (slot.entry == 0) return at;
+      if (slot.hash == hash &&
+          withKey(m_names[slot.entry - 1], [&](std::string_view other) { return other == key; })) {
+        return at;
+      }
     }
   }
 
-  const NameList& m_formed;
-  NameList m_given;
-  std::vector<Slot> m_slots;
+  const NameList& m_names;
+  Fold m_fold;
+  std::unique_ptr<Slot[]> m_slots;
   std::size_t m_mask = 0;
-  std::size_t m_count = 0;
+};
+
+// Whether some name of `names` is taken, tested on several threads.
+bool anyTaken(const NameList& names, const std::unordered_set<std::string>& taken) {
+  if (taken.empty()) return false;
+  const std::size_t chunks = chunksFor(names.size(), kMembersAChunk);
+  std::vector<char> found(chunks, 0);
+  forChunks(names.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    bool any = false;
+    for (std::size_t i = begin; i < end && !any; ++i) any = isTaken(taken, names[i]);
+    found[chunk] = any;
+  });
+  return std::find(found.begin(), found.end(), 1) != found.end();
+}
+
+// The members to be numbered that share a key: one sequence of numbers serves them all.
+struct Repeats {
+  std::uint32_t member = 0;  // the first of them, whose name `free` was found for
+  std::uint32_t count = 0;
+  std::vector<std::uint32_t> free{};  // the numbers from 2 that make no formed or taken name...
+  std::uint32_t searchedTo = 2;       // ...below this one
+  std::size_t nextFree = 0;           // the first of `free` that no repeat has looked at
+  std::uint32_t next = 2;             // the number the next repeat tries first
 };
 
 }  // namespace
 
 NameList distinctNames(NameList names, NumberStyle style,
-                       const std::unordered_set<std::string>& taken,
-                       std::string (*fold)(std::string_view), bool (*mayRepeat)(std::string_view)) {
-  if (!mayCollide(names, taken, fold, mayRepeat)) return names;
-  // Every name as formed, so that a numbered name never takes a later member's own name.
-  NameList folded;
-  if (fold) {
-    folded.reserve(names.size(), names.characters());
-    for (std::string_view name : names) folded.push_back(fold(name));
+                       const std::unordered_set<std::string>& taken, Fold fold,
+                       bool (*mayRepeat)(std::string_view)) {
+  const std::size_t count = names.size();
+  constexpr std::uint32_t kNone = KeyTable::kNone;
+  const auto repeatable = [&](std::size_t i) { return mayRepeat && mayRepeat(names[i]); };
+
+  // Every name as formed, so that a numbered name never takes a later member's own name. `first`
+  // holds each name's hash (hashed on several threads) until it is entered, then the first member
+  // with its key.
+  KeyTable formed(names, fold, count);
+  std::vector<std::uint32_t> first(count, kNone);
+  forEachMember(count, [&](std::size_t i) {
+    if (!repeatable(i)) first[i] = formed.withKey(names[i], KeyTable::hashOf);
+  });
+  bool repeats = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    constexpr std::size_t kAhead = 16;
+    if (i + kAhead < count) formed.fetch(first[i + kAhead]);
+    if (repeatable(i)) continue;
+    const std::uint32_t hash = first[i];
+    first[i] = formed.withKey(names[i], [&](std::string_view key) {
+      const std::uint32_t found = formed.find(key, hash);
+      if (found == kNone) formed.enter(key, hash, static_cast<std::uint32_t>(i));
+      return found == kNone ? static_cast<std::uint32_t>(i) : found;
+    });
+    repeats = repeats || first[i] != i;
   }
-  const NameList& keys = fold ? folded : names;
-  NumberingTable table(keys);
+  // Most types have no name that repeats and none taken: they come back as they are.
+  if (!repeats && !anyTaken(names, taken)) return names;
+
+  // The first member of a key keeps its name, unless the name is taken; the others are numbered,
+  // grouped by their key. `first` becomes each member's group, or `kNone` for a name kept.
+  std::vector<bool> keyKept(count, false);            // by the key's first member
+  std::vector<std::uint32_t> keyGroup(count, kNone);  // by the key's first member
+  std::vector<Repeats> groups;
+  std::size_t toNumber = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t firstWithKey = std::exchange(first[i], kNone);
+    if (firstWithKey == kNone) continue;  // a name that may repeat
+    if (!keyKept[firstWithKey] && !isTaken(taken, names[i])) {
+      keyKept[firstWithKey] = true;
+      continue;
+    }
+    std::uint32_t& group = keyGroup[firstWithKey];
+    if (group == kNone) {
+      group = static_cast<std::uint32_t>(groups.size());
+      groups.push_back({static_cast<std::uint32_t>(i)});
+    }
+    first[i] = group;
+    ++groups[group].count;
+    ++toNumber;
+  }
+  const std::vector<std::uint32_t>& groupOf = first;
+  keyKept = {};
+  keyGroup = {};
+
+  // A repeat takes the first number, from where its group left off, that makes a name no member
+  // has as formed, none taken and none given before. The first two tests read only what is fixed
+  // by now: each group's numbers that pass them are found on several threads at once, for the
+  // repeats of a wide type try tens of numbers each. Some groups try far more than others (those
+  // of short names meet other members' names more often): small chunks let the threads that are
+  // done take over the rest.
+  constexpr std::size_t kGroupsAChunk = 64;
+  forChunks(groups.size(),
+            chunksFor(groups.size(), kMembersAChunk) == 1 ? 1 : groups.size() / kGroupsAChunk,
+            [&](std::size_t, std::size_t begin, std::size_t end) {
+              for (std::size_t g = begin; g < end; ++g) {
+                Repeats& group = groups[g];
+                group.free.reserve(group.count);
+                while (group.free.size() < group.count) {
+                  const std::string candidate =
+                      numbered(names[group.member], group.searchedTo, style);
+                  if (!formed.hasKeyOf(candidate) && !isTaken(taken, candidate)) {
+                    group.free.push_back(group.searchedTo);
+                  }
+                  ++group.searchedTo;
+                }
+              }
+            });
 
   NameList out;
-  out.reserve(names.size(), names.characters() + 4 * names.size());
-  // Numbers are tried a few at a time, their slots fetched together: a name of such records
-  // tries tens of numbers taken by other members' names before it finds a free one.
-  constexpr std::size_t kTried = 8;
-  std::array<std::string, kTried> candidates;
-  std::array<std::string, kTried> candidateKeys;
-  std::array<std::uint32_t, kTried> hashes{};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i + kAhead < names.size()) table.fetch(NumberingTable::hashOf(keys[i + kAhead]));
+  out.reserve(count, names.characters() + 4 * toNumber);
+  KeyTable given(out, fold, toNumber);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (groupOf[i] == kNone) {
+      out.push_back(names[i]);
+      continue;
+    }
+    Repeats& group = groups[groupOf[i]];
     const std::string_view name = names[i];
-    if (mayRepeat && mayRepeat(name)) {
-      out.push_back(name);
-      continue;
-    }
-    NumberingTable::Slot& own = table.find(keys[i]);
-    if (!own.used && !isTaken(taken, name)) {
-      own.used = true;
-      out.push_back(name);
-      continue;
-    }
-    // The number goes on from the last one this name was given, so that many equal names cost
-    // linear time. The slot stays put: only a numbered name is entered below, after this.
-    std::size_t chosen = kTried;
-    for (std::uint32_t n = own.next; chosen == kTried; n += kTried) {
-      for (std::size_t j = 0; j < kTried; ++j) {
-        candidates[j] = numbered(name, n + j, style);
-        if (fold) candidateKeys[j] = fold(candidates[j]);
-        hashes[j] = NumberingTable::hashOf(fold ? candidateKeys[j] : candidates[j]);
-        table.fetch(hashes[j]);
-      }
-      for (std::size_t j = 0; j < kTried; ++j) {
-        const std::string& key = fold ? candidateKeys[j] : candidates[j];
-        NumberingTable::Slot& slot = table.find(key, hashes[j]);
-        if (slot.text == 0 && !isTaken(taken, candidates[j])) {
-          table.find(keys[i]).next = (n + j + 1) & 0x7FFF'FFFF;
-          table.give(slot, key);
-          chosen = j;
-          break;
+    std::string candidate;
+    // Whether `candidate` is free of the names given so far, and if so gives it.
+    const auto give = [&](bool alsoFormedAndTaken) {
+      return given.withKey(candidate, [&](std::string_view key) {
+        const std::uint32_t hash = KeyTable::hashOf(key);
+        if (alsoFormedAndTaken && (formed.find(key, hash) != kNone || isTaken(taken, candidate))) {
+          return false;
         }
+        if (given.find(key, hash) != kNone) return false;
+        out.push_back(candidate);
+        given.enter(key, hash, static_cast<std::uint32_t>(i));
+        return true;
+      });
+    };
+    bool found = false;
+    std::uint32_t n = group.next;
+    if (name == names[group.member]) {
+      while (!found && group.nextFree < group.free.size()) {
+        n = group.free[group.nextFree++];
+        if (n < group.next) continue;
+        candidate = numbered(name, n, style);
+        found = give(false);
       }
+      if (!found) n = std::max(group.next, group.searchedTo);
     }
-    out.push_back(candidates[chosen]);
+    // Past the numbers found above, or for another spelling of the group's key ("userID" beside
+    // "userId"), every test.
+    while (!found) {
+      candidate = numbered(name, n, style);
+      found = give(true);
+      if (!found) ++n;
+    }
+    group.next = n + 1;
   }
   return out;
 }
 
 std::vector<std::string> distinctNames(std::vector<std::string> names, NumberStyle style,
-                                       const std::unordered_set<std::string>& taken,
-                                       std::string (*fold)(std::string_view),
+                                       const std::unordered_set<std::string>& taken, Fold fold,
                                        bool (*mayRepeat)(std::string_view)) {
-  if (!mayCollide(names, taken, fold, mayRepeat)) return names;
   NameList list;
   std::size_t characters = 0;
   for (const std::string& name : names) characters += name.size();
   list.reserve(names.size(), characters);
   for (const std::string& name : names) list.push_back(name);
-  const NameList numbered = distinctNames(std::move(list), style, taken, fold, mayRepeat);
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = numbered[i];
+  const NameList distinct = distinctNames(std::move(list), style, taken, fold, mayRepeat);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (distinct[i] != names[i]) names[i] = distinct[i];
+  }
   return names;
 }
 

@@ -128,7 +128,8 @@ std::size_t readInPieces(std::string_view rest, const PieceReader& read,
 
   // The pieces under way at once are consecutive and at most `tokens` many (each is collected
   // before a later one is let in past the limit), so a piece's slot is its number modulo `tokens`.
-  struct Piece {
+  // A cache line each, as the slots of `writeInOrder`.
+  struct alignas(64) Piece {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::optional<std::vector<Value>> values;

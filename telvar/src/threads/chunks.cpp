@@ -1,12 +1,14 @@
 #include "telvar/threads/chunks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "threads/handover.h"
+#include <sys/mman.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_pipeline.h>
@@ -98,8 +100,10 @@ void writeInOrder(std::size_t count, std::size_t chunkSize, std::size_t workers,
 
   // The chunks under way at once are consecutive and at most `tokens` many (each is taken before
   // a later one is let in past the limit), so a chunk's slot is its number modulo `tokens`. A slot
-  // keeps its room from one chunk to the next: the chunks of one call are much alike.
-  struct Slot {
+  // keeps its room from one chunk to the next: the chunks of one call are much alike. Each slot
+  // has a cache line of its own: a text's length changes at every piece written to it, and
+  // neighbouring slots written on other threads would otherwise share the line.
+  struct alignas(64) Slot {
     std::string text;
     std::exception_ptr failure;
   };
@@ -169,6 +173,14 @@ void writeInOrder(std::size_t count, std::size_t chunkSize, std::size_t workers,
 void zeroed(void* block, std::size_t bytes) noexcept {
   auto* at = static_cast<unsigned char*>(block);
   if (bytes >= kZeroedOnThreads) {
+    // A block this large is often mapped for itself, or taken from a worker thread's heap, which
+    // the allocator settings made at start-up do not reach: its whole huge pages are asked for
+    // here. Advice only: where the system has no huge pages, nothing changes.
+    constexpr std::uintptr_t kHugePage = kZeroedAThread;
+    const std::uintptr_t first =
+        (reinterpret_cast<std::uintptr_t>(at) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(kHugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     try {
       forChunks(bytes, chunksFor(bytes, kZeroedAThread),
                 [at](std::size_t, std::size_t begin, std::size_t end) {

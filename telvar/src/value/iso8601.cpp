@@ -29,6 +29,9 @@ bool isAt(std::string_view text, std::size_t pos, char c) noexcept {
 }  // namespace
 
 bool isIso8601DateTime(std::string_view text, Iso8601Format format) noexcept {
+  // Most texts are refused by their length or their fifth character, before any number is read.
+  constexpr std::size_t kShortest = 20;  // YYYY-MM-DDThh:mm:ssZ
+  if (text.size() < kShortest || text[4] != '-') return false;
   // YYYY-MM-DDThh:mm:ss
   const int year = digits(text, 0, 4);
   const int month = digits(text, 5, 2);

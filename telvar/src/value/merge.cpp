@@ -111,6 +111,7 @@ Value mergedObjects(const Value::Object& a, const Value::Object& b) {
 // classes keep one that no detection takes, or the empty text when neither is such. Out of line,
 // as `mergedWithNull` below.
 [[gnu::noinline]] Value mergedTexts(const Value& a, const Value& b) {
+  if (a.stringValue() == b.stringValue()) return a;  // one class, whichever it is
   const TextClass mine = textClassOf(a.stringValue());
   const TextClass theirs = textClassOf(b.stringValue());
   if (mine == theirs) return mine == TextClass::url ? b : a;

@@ -74,6 +74,11 @@ TEST(DistinctNames, LaterEqualNamesAreNumberedAroundNamesTakenAnywhere) {
   };
   EXPECT_EQ(distinctNames(NameList{"user_id", "userId"}, NumberStyle::underscored, {}, +folded),
             (NameList{"user_id", "userId_2"}));
+  // The spellings of one folded name share its numbers: "K1" skips the taken "K13" to 4, and the
+  // "k1" after it goes on from there, though "k13" is free.
+  EXPECT_EQ(
+      distinctNames(NameList{"k1", "k1", "K1", "k1"}, NumberStyle::appended, {"K13"}, +folded),
+      (NameList{"k1", "k12", "K14", "k15"}));
   // Names that may repeat keep their name.
   const auto blank = [](std::string_view name) { return name == "_"; };
   EXPECT_EQ(distinctNames(NameList{"_", "_", "a", "a"}, NumberStyle::appended, {}, nullptr, +blank),
@@ -143,6 +148,27 @@ TEST(DistinctNames, NamesThatCollideOnceJoinedAreNumberedAsTheRuleSays) {
             << records;
       }
     }
+  }
+}
+
+TEST(DistinctNames, AWideTypeWhoseNamesCollideIsNumberedAsTheRuleSays) {
+  // Enough keys that collide for their numbers to be looked for on several threads, with some
+  // spelled in capitals, so that a group's other spellings and the names given by other groups
+  // ("k1" numbered 12 is "k112", as is "k11" numbered 2) are met too.
+  const auto folded = [](std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return out;
+  };
+  std::vector<std::string> names;
+  for (int r = 0; r < 300; ++r) {
+    for (int k = 0; k < 1000; ++k) {
+      names.push_back((k % 97 == 0 ? "K" : "k") + std::to_string(r) + std::to_string(k));
+    }
+  }
+  for (std::string (*fold)(std::string_view) : {static_cast<decltype(+folded)>(nullptr), +folded}) {
+    ASSERT_EQ(distinctNames(names, NumberStyle::appended, {"k12"}, fold),
+              numberedPlainly(names, NumberStyle::appended, {"k12"}, fold));
   }
 }
 

@@ -32,7 +32,10 @@ template <class T, class Walk>
                                               const Walk& walk) {
   std::vector<std::vector<T>> parts(chunks);
   forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-    walk(begin, end, parts[chunk]);
+    // Filled apart and moved in once: neighbouring lists share a cache line.
+    std::vector<T> part;
+    walk(begin, end, part);
+    parts[chunk] = std::move(part);
   });
   std::size_t size = 0;
   for (const std::vector<T>& part : parts) size += part.size();
