@@ -7,8 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "telvar/value/detectable.h"
+#include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
+#include "telvar/value/detectable.h"
 
 namespace telvar {
 namespace {
@@ -159,57 +160,49 @@ Value mergedObjects(const Value::Object& a, const Value::Object& b) {
 [[gnu::noinline]] void mergeWideInto(Value::Object& mine, const Value::Object& b) {
   ValueMap& members = mine.dictionary;
   const std::size_t before = members.size();
-  std::vector<std::size_t> inB;  // A's positions that B has, in B's order
-  // B's members that A lacks, with their keys' hashes when A hashes: each key of a wide
-  // record is hashed once, for the look-up and the append.
-  struct Added {
-    const ValueMap::Member* member;
-    std::uint32_t hash;
-  };
-  std::vector<Added> added;
   const bool hashed = members.hashed();
   const std::span<const ValueMap::Member> entries = b.dictionary.entries();
-  // A wide record's own table holds its keys' hashes already (hashing them again was a twentieth
-  // of the calling thread's time on 1,000 wide records); a record without one has its keys hashed
-  // here, into place on the stack where they are few.
-  constexpr std::size_t kFew = 32;
-  std::uint32_t few[kFew];
-  std::vector<std::uint32_t> many;
-  std::span<const std::uint32_t> hashes;
+  // B's keys' hashes when A hashes, each key hashed once for the look-up and the append. A wide
+  // record's own table holds them already; a record without one has its keys hashed here.
+  std::vector<std::uint32_t> hashes;
   if (hashed && b.dictionary.hashed()) {
-    many = b.dictionary.hashes();
-    hashes = many;
+    hashes = b.dictionary.hashes();
   } else if (hashed) {
-    std::uint32_t* out = few;
-    if (entries.size() > kFew) {
-      many.resize(entries.size());
-      out = many.data();
+    hashes.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      hashes[i] = ValueMap::hashOf(entries[i].first);
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) out[i] = ValueMap::hashOf(entries[i].first);
-    hashes = {out, entries.size()};
   }
-  // A's table outgrows the caches: each key's slot is fetched a few keys before it is looked up
-  // (wide-1000: the look-ups were a sixth of the calling thread's time).
-  constexpr std::size_t kAhead = 16;
-  if (hashed) {
-    for (std::size_t i = 0; i < std::min(kAhead, entries.size()); ++i) members.prefetch(hashes[i]);
-  }
+  // Where each of B's keys stands in A, or -1. A is only read meanwhile, so a wide record's keys
+  // are looked up on several threads. A's table outgrows the caches: each key's slot is fetched
+  // a few keys before it is looked up.
+  std::vector<std::ptrdiff_t> at(entries.size());
+  constexpr std::size_t kLookupsAChunk = 512;
+  forChunks(entries.size(), hashed ? chunksFor(entries.size(), kLookupsAChunk) : 1,
+            [&](std::size_t, std::size_t begin, std::size_t end) {
+              constexpr std::size_t kAhead = 16;
+              for (std::size_t i = begin; hashed && i < std::min(begin + kAhead, end); ++i) {
+                members.prefetch(hashes[i]);
+              }
+              for (std::size_t i = begin; i < end; ++i) {
+                if (!hashed) {
+                  at[i] = members.position(entries[i].first);
+                  continue;
+                }
+                if (i + kAhead < end) members.prefetch(hashes[i + kAhead]);
+                at[i] = members.position(entries[i].first, hashes[i]);
+              }
+            });
+  std::vector<std::size_t> inB;    // A's positions that B has, in B's order
+  std::vector<std::size_t> added;  // B's members that A lacks
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const ValueMap::Member& theirs = entries[i];
-    std::uint32_t hash = 0;
-    if (hashed) {
-      hash = hashes[i];
-      if (i + kAhead < entries.size()) members.prefetch(hashes[i + kAhead]);
-    }
-    const std::ptrdiff_t at =
-        hashed ? members.position(theirs.first, hash) : members.position(theirs.first);
-    if (at < 0) {
-      added.push_back({&theirs, hash});
+    if (at[i] < 0) {
+      added.push_back(i);
       continue;
     }
-    inB.push_back(static_cast<std::size_t>(at));
-    Value& value = members.valueAt(static_cast<std::size_t>(at));
-    value = mergedInto(std::move(value), theirs.second);
+    inB.push_back(static_cast<std::size_t>(at[i]));
+    Value& value = members.valueAt(static_cast<std::size_t>(at[i]));
+    value = mergedInto(std::move(value), entries[i].second);
   }
   // Members before the nullable prefix are nullable already; of the rest, those B lacks
   // become nullable.
@@ -226,17 +219,18 @@ Value mergedObjects(const Value::Object& a, const Value::Object& b) {
   while (mine.nullablePrefix < before && members.valueAt(mine.nullablePrefix).is(Kind::null)) {
     ++mine.nullablePrefix;
   }
-  for (std::size_t k = 0; k < added.size(); ++k) {
-    const Added& theirs = added[k];
-    // The slots fetched for the look-ups have left the caches by now (a record's keys apart):
-    // the append's probe waited on each again.
-    if (hashed && k + kAhead < added.size()) members.prefetch(added[k + kAhead].hash);
-    if (hashed) {
-      members.appendAbsent(theirs.member->first, nullable(theirs.member->second), theirs.hash);
-    } else {
-      members.appendAbsent(theirs.member->first, nullable(theirs.member->second));
-    }
+  std::vector<std::uint32_t> addedHashes;
+  if (hashed && !added.empty()) {
+    addedHashes.reserve(added.size());
+    for (const std::size_t i : added) addedHashes.push_back(hashes[i]);
   }
+  members.appendAllAbsent(
+      added.size(),
+      [&](std::size_t k) {
+        const ValueMap::Member& theirs = entries[added[k]];
+        return ValueMap::Member(theirs.first, nullable(theirs.second));
+      },
+      addedHashes);
 }
 
 }  // namespace

@@ -182,6 +182,38 @@ void ValueMap::appendAbsent(Key key, Value value, std::uint32_t hash) {
   appendHashed(std::move(key), std::move(value), hash);
 }
 
+void ValueMap::appendAllAbsent(std::size_t count, const std::function<Member(std::size_t)>& member,
+                               std::span<const std::uint32_t> hashes) {
+  if (!m_index.built()) {
+    for (std::size_t i = 0; i < count; ++i) {
+      Member m = member(i);
+      appendAbsent(std::move(m.first), std::move(m.second));
+    }
+    return;
+  }
+  // Room for all of them first, grown as appending them one by one would grow it: should that
+  // fail, the map is as it was.
+  const std::size_t size = std::size_t{m_size} + count;
+  if (size > kExternal - 1) throw std::length_error("an object has too many members");
+  if (m_capacity == kExternal || size > m_capacity) {
+    reallocate(std::max(size, m_capacity == kExternal ? size : 2 * std::size_t{m_capacity}));
+  }
+  std::size_t slots = m_index.slotCount();
+  while (slots < size * 2) slots *= 2;
+  if (slots > m_index.slotCount()) m_index.grow(slots);
+  const std::size_t first = m_size;
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      new (m_data + m_size) Member(member(i));
+      ++m_size;
+    }
+  } catch (...) {
+    m_index.insertAll(first, hashes.first(m_size - first));  // the members made so far
+    throw;
+  }
+  m_index.insertAll(first, hashes.first(count));
+}
+
 void ValueMap::appendHashed(Key key, Value value, std::uint32_t hash) {
   if (m_capacity == kExternal || m_size == m_capacity) {
     reallocate(m_capacity == kExternal ? std::size_t{m_size} + 1

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -182,6 +183,11 @@ class ValueMap {
   void appendAbsent(Key key, Value value);
   /// `appendAbsent` with the key's `hashOf` known.
   void appendAbsent(Key key, Value value, std::uint32_t hash);
+  /// Appends `member(i)` for each `i` below `count`: members whose keys the map lacks and that
+  /// differ among themselves, `hashes[i]` their keys' `hashOf` (read only while the map is hashed).
+  /// A wide record's many new members are filed in the table on several threads.
+  void appendAllAbsent(std::size_t count, const std::function<Member(std::size_t)>& member,
+                       std::span<const std::uint32_t> hashes);
   /// Removes the member under `key`, if any.
   void erase(std::string_view key);
 

@@ -29,6 +29,9 @@ std::unique_ptr<std::uint64_t[]> zeroedSlots(std::size_t count) {
 
 // The old slots a thread moves to a larger table at a time.
 constexpr std::size_t kSlotsAChunk = std::size_t{1} << 17;
+// The new entries that make a thread's share of filing them worth handing out: the entries of a
+// wide record or two.
+constexpr std::size_t kEntriesAChunk = 512;
 
 }  // namespace
 
@@ -57,6 +60,37 @@ MemberIndex MemberIndex::forEntries(std::size_t entries) {
 
 void MemberIndex::insert(std::size_t entry, std::uint32_t hash) {
   fileSlot(m_slots.get() + 1, slotCount() - 1, slotOf(entry, hash));
+}
+
+void MemberIndex::insertAll(std::size_t first, std::span<const std::uint32_t> hashes) {
+  std::uint64_t* table = m_slots.get() + 1;
+  const std::size_t count = slotCount();
+  const std::size_t mask = count - 1;
+  const std::size_t chunks = chunksFor(hashes.size(), kEntriesAChunk);
+  if (chunks == 1) {
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+      fileSlot(table, mask, slotOf(first + i, hashes[i]));
+    return;
+  }
+  // The table is cut into stretches of slots, one a chunk: a chunk files the entries at home in
+  // its stretch, within it, where no other chunk writes. An entry whose probe would leave its
+  // stretch waits, and the few that wait are filed afterwards in order. Every slot a probe passes
+  // is filled before the entry it leads to, so look-ups find every entry.
+  const std::vector<std::size_t> waiting = joinedFromChunks<std::size_t>(
+      count, chunks, [&](std::size_t begin, std::size_t end, std::vector<std::size_t>& out) {
+        for (std::size_t i = 0; i < hashes.size(); ++i) {
+          const std::size_t home = hashes[i] & mask;
+          if (home < begin || home >= end) continue;
+          std::size_t slot = home;
+          while (slot < end && table[slot] != 0) ++slot;
+          if (slot < end) {
+            table[slot] = slotOf(first + i, hashes[i]);
+          } else {
+            out.push_back(i);
+          }
+        }
+      });
+  for (const std::size_t i : waiting) fileSlot(table, mask, slotOf(first + i, hashes[i]));
 }
 
 void MemberIndex::grow(std::size_t count) {

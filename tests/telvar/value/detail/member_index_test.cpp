@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,35 @@ TEST(MemberIndex, EveryEntryIsFoundAfterALargeTableGrowsThoughItsProbesCrossTheS
       ASSERT_EQ(found, static_cast<std::ptrdiff_t>(e)) << "growth " << growth << ", entry " << e;
     }
     EXPECT_EQ(index.find(12345, [](std::size_t) { return true; }), -1);
+  }
+}
+
+// Entries filed many at once are split among threads by where their probes start: clusters that
+// run over the splits and round the table's end, after entries filed one by one, must each be
+// found, and a batch filed across two calls reads as one.
+TEST(MemberIndex, EveryEntryFiledInABatchIsFoundThoughItsProbesCrossTheSplits) {
+  constexpr std::size_t kEntries = 100'000;
+  std::vector<std::uint32_t> hashes(kEntries);
+  for (std::size_t e = 0; e < kEntries; ++e) {
+    if (e % 50 == 0) {
+      hashes[e] = (1u << 18) - 3;  // a cluster wrapping round the table's end
+    } else if (e % 50 == 1) {
+      hashes[e] = (1u << 15) - 2;  // a cluster running over the first split
+    } else {
+      hashes[e] = static_cast<std::uint32_t>(e * 2654435761u);
+    }
+  }
+  MemberIndex index = MemberIndex::forEntries(kEntries);
+  ASSERT_EQ(index.slotCount(), std::size_t{1} << 18);
+  const std::span<const std::uint32_t> all(hashes);
+  for (std::size_t e = 0; e < 500; ++e) index.insert(e, hashes[e]);
+  index.insertAll(500, all.subspan(500, 40'000));
+  index.insertAll(40'500, all.subspan(40'500));
+
+  EXPECT_EQ(index.hashes(kEntries), hashes);
+  for (std::size_t e = 0; e < kEntries; ++e) {
+    const std::ptrdiff_t found = index.find(hashes[e], [&](std::size_t x) { return x == e; });
+    ASSERT_EQ(found, static_cast<std::ptrdiff_t>(e)) << "entry " << e;
   }
 }
 

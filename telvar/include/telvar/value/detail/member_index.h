@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,9 @@ class MemberIndex {
 
   /// Files entry `entry` under `hash`.
   void insert(std::size_t entry, std::uint32_t hash);
+  /// Files entries `first`, `first + 1`, ... under `hashes`, in order, on several threads when
+  /// there are many. The table must have room for them (at most half full after).
+  void insertAll(std::size_t first, std::span<const std::uint32_t> hashes);
   /// Moves the table, which names all its entries already, to one of `count` slots (a power of
   /// two, larger than the table). Should that fail, the table is kept as it was.
   void grow(std::size_t count);
