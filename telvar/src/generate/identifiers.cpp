@@ -340,10 +340,11 @@ NameList distinctNames(NameList names, NumberStyle style,
   // by now: each group's numbers that pass them are found on several threads at once, for the
   // repeats of a wide type try tens of numbers each. Some groups try far more than others (those
   // of short names meet other members' names more often): small chunks let the threads that are
-  // done take over the rest.
+  // done take over the rest. A group tries at least one number: a few hundred groups are worth
+  // handing out.
   constexpr std::size_t kGroupsAChunk = 64;
   forChunks(groups.size(),
-            chunksFor(groups.size(), kMembersAChunk) == 1 ? 1 : groups.size() / kGroupsAChunk,
+            chunksFor(groups.size(), kGroupsAChunk) == 1 ? 1 : groups.size() / kGroupsAChunk,
             [&](std::size_t, std::size_t begin, std::size_t end) {
               for (std::size_t g = begin; g < end; ++g) {
                 Repeats& group = groups[g];
