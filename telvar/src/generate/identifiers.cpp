@@ -365,7 +365,11 @@ NameList distinctNames(NameList names, NumberStyle style,
   KeyTable given(out, fold, toNumber);
   for (std::size_t i = 0; i < count; ++i) {
     if (groupOf[i] == kNone) {
-      out.push_back(names[i]);
+      // The names kept up to the next repeat, in one copy.
+      std::size_t end = i + 1;
+      while (end < count && groupOf[end] == kNone) ++end;
+      out.append(names, i, end);
+      i = end - 1;
       continue;
     }
     Repeats& group = groups[groupOf[i]];
