@@ -10,6 +10,7 @@
 
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
+#include "telvar/value/detail/member_index.h"
 
 namespace telvar::generate {
 
@@ -193,15 +194,9 @@ class KeyTable {
   static constexpr std::uint32_t kNone = 0xFFFF'FFFF;
 
   // Room for `most` names of `names`, which may grow meanwhile.
-  KeyTable(const NameList& names, Fold fold, std::size_t most) : m_names(names), m_fold(fold) {
+  KeyTable(const NameList& names, Fold fold, std::size_t most)
+      : m_names(names), m_fold(fold), m_index(detail::MemberIndex::forEntries(most)) {
     if (most >= kNone) throw std::length_error("a type has too many members");
-    std::size_t size = 16;
-    while (size < 2 * most) size *= 2;
-    // Zeroed, not filled: a wide type's table is taken afresh from the system, and `zeroed` has
-    // its pages taken on several threads.
-    m_slots = std::make_unique_for_overwrite<Slot[]>(size);
-    zeroed(m_slots.get(), size * sizeof(Slot));
-    m_mask = size - 1;
   }
 
   // Calls `use(key)` with the key of `name`.
@@ -215,42 +210,25 @@ class KeyTable {
     return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
   }
   // The table outgrows the caches: a slot may be fetched a little before it is looked at.
-  void fetch(std::uint32_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
+  void fetch(std::uint32_t hash) const { m_index.prefetch(hash); }
 
   // The position of the name whose key is `key` (hashed `hash`), or `kNone`.
   [[nodiscard]] std::uint32_t find(std::string_view key, std::uint32_t hash) const {
-    return m_slots[slotOf(key, hash)].entry - 1;
+    const std::ptrdiff_t found = m_index.find(hash, [&](std::size_t position) {
+      return withKey(m_names[position], [&](std::string_view other) { return other == key; });
+    });
+    return found < 0 ? kNone : static_cast<std::uint32_t>(found);
   }
   [[nodiscard]] bool hasKeyOf(std::string_view name) const {
     return withKey(name, [&](std::string_view key) { return find(key, hashOf(key)) != kNone; });
   }
   // Enters the name at `position`, whose key (hashed `hash`) the table lacks.
-  void enter(std::string_view key, std::uint32_t hash, std::uint32_t position) {
-    m_slots[slotOf(key, hash)] = {hash, position + 1};
-  }
+  void enter(std::uint32_t hash, std::uint32_t position) { m_index.insert(position, hash); }
 
  private:
-  struct Slot {
-    std::uint32_t hash;
-    std::uint32_t entry;  // 0: free; else 1 + the name's position
-  };
-
-  // The slot of `key`, or the free slot it would take.
-  std::size_t slotOf(std::string_view key, std::uint32_t hash) const {
-    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-      const Slot& slot = m_slots[at];
-      if (slot.entry == 0) return at;
-      if (slot.hash == hash &&
-          withKey(m_names[slot.entry - 1], [&](std::string_view other) { return other == key; })) {
-        return at;
-      }
-    }
-  }
-
   const NameList& m_names;
   Fold m_fold;
-  std::unique_ptr<Slot[]> m_slots;
-  std::size_t m_mask = 0;
+  detail::MemberIndex m_index;
 };
 
 // Whether some name of `names` is taken, tested on several threads.
@@ -301,7 +279,7 @@ NameList distinctNames(NameList names, NumberStyle style,
     const std::uint32_t hash = first[i];
     first[i] = formed.withKey(names[i], [&](std::string_view key) {
       const std::uint32_t found = formed.find(key, hash);
-      if (found == kNone) formed.enter(key, hash, static_cast<std::uint32_t>(i));
+      if (found == kNone) formed.enter(hash, static_cast<std::uint32_t>(i));
       return found == kNone ? static_cast<std::uint32_t>(i) : found;
     });
     repeats = repeats || first[i] != i;
@@ -384,7 +362,7 @@ NameList distinctNames(NameList names, NumberStyle style,
         }
         if (given.find(key, hash) != kNone) return false;
         out.push_back(candidate);
-        given.enter(key, hash, static_cast<std::uint32_t>(i));
+        given.enter(hash, static_cast<std::uint32_t>(i));
         return true;
       });
     };
