@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -65,7 +66,7 @@ ValueMap::~ValueMap() { clear(); }
 
 void ValueMap::clear() noexcept {
   for (std::uint32_t i = 0; i < m_size; ++i) m_data[i].~Member();
-  if (m_capacity != kExternal && m_data) ::operator delete(m_data);
+  if (m_capacity != kExternal && m_data) std::free(m_data);
   m_data = nullptr;
   m_size = m_capacity = 0;
   m_index.reset();
@@ -73,15 +74,27 @@ void ValueMap::clear() noexcept {
 
 void ValueMap::reallocate(std::size_t capacity) {
   if (capacity > kExternal - 1) throw std::length_error("an object has too many members");
-  auto* storage =
-      capacity ? static_cast<Member*>(::operator new(capacity * sizeof(Member))) : nullptr;
-  // Only for its pages: see `zeroed`.
-  if (capacity * sizeof(Member) >= kZeroedOnThreads) zeroed(storage, capacity * sizeof(Member));
+  const std::size_t bytes = capacity * sizeof(Member);
+  if (m_capacity != kExternal && m_data && capacity >= m_size && capacity > 0) {
+    // A member is its bytes alone (see `adoptTaken`): the storage is grown where it lies or
+    // moved by `realloc`, which moves a large block by its pages rather than copying them.
+    void* grown = std::realloc(static_cast<void*>(m_data), bytes);
+    if (!grown) throw std::bad_alloc();
+    m_data = static_cast<Member*>(grown);
+    const std::size_t used = std::size_t{m_size} * sizeof(Member);
+    // Only for the new pages: see `zeroed`.
+    if (bytes - used >= kZeroedOnThreads) zeroed(static_cast<char*>(grown) + used, bytes - used);
+    m_capacity = static_cast<std::uint32_t>(capacity);
+    return;
+  }
+  auto* storage = capacity ? static_cast<Member*>(std::malloc(bytes)) : nullptr;
+  if (capacity && !storage) throw std::bad_alloc();
+  if (bytes >= kZeroedOnThreads) zeroed(storage, bytes);
   for (std::uint32_t i = 0; i < m_size; ++i) {
     new (storage + i) Member(std::move(m_data[i]));
     m_data[i].~Member();
   }
-  if (m_capacity != kExternal && m_data) ::operator delete(m_data);
+  if (m_capacity != kExternal && m_data) std::free(m_data);
   m_data = storage;
   m_capacity = static_cast<std::uint32_t>(capacity);
 }
@@ -118,7 +131,7 @@ void ValueMap::moveInto(Member* storage) noexcept {
     new (storage + i) Member(std::move(m_data[i]));
     m_data[i].~Member();
   }
-  if (m_capacity != kExternal && m_data) ::operator delete(m_data);
+  if (m_capacity != kExternal && m_data) std::free(m_data);
   m_data = storage;
   m_capacity = kExternal;
 }
