@@ -1,6 +1,8 @@
 #include "telvar/generate/identifiers.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -87,10 +89,20 @@ std::string repairedIdentifier(std::string_view name, const IdentifierRules& rul
   return out;
 }
 
+namespace {
+
+// Appends the number `n` to a name, as `style` writes it.
+void appendNumber(std::string& name, std::size_t n, NumberStyle style) {
+  if (style == NumberStyle::underscored) name += '_';
+  char digits[24];
+  name.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+}  // namespace
+
 std::string numbered(std::string_view name, std::size_t n, NumberStyle style) {
   std::string out(name);
-  if (style == NumberStyle::underscored) out += '_';
-  out += std::to_string(n);
+  appendNumber(out, n, style);
   return out;
 }
 
@@ -219,9 +231,6 @@ class KeyTable {
     });
     return found < 0 ? kNone : static_cast<std::uint32_t>(found);
   }
-  [[nodiscard]] bool hasKeyOf(std::string_view name) const {
-    return withKey(name, [&](std::string_view key) { return find(key, hashOf(key)) != kNone; });
-  }
   // Enters the name at `position`, whose key (hashed `hash`) the table lacks.
   void enter(std::uint32_t hash, std::uint32_t position) { m_index.insert(position, hash); }
 
@@ -288,30 +297,33 @@ NameList distinctNames(NameList names, NumberStyle style,
   if (!repeats && !anyTaken(names, taken)) return names;
 
   // The first member of a key keeps its name, unless the name is taken; the others are numbered,
-  // grouped by their key. `first` becomes each member's group, or `kNone` for a name kept.
-  std::vector<bool> keyKept(count, false);            // by the key's first member
-  std::vector<std::uint32_t> keyGroup(count, kNone);  // by the key's first member
+  // grouped by their key. Once a key's first member is passed, its entry of `first` holds the
+  // key's group (no later member has it as its first).
+  std::vector<bool> keyKept(count, false);  // by the key's first member
   std::vector<Repeats> groups;
-  std::size_t toNumber = 0;
+  struct Repeat {
+    std::uint32_t member;
+    std::uint32_t group;
+  };
+  std::vector<Repeat> repeated;  // in order
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t firstWithKey = std::exchange(first[i], kNone);
-    if (firstWithKey == kNone) continue;  // a name that may repeat
+    const std::uint32_t firstWithKey = first[i];
+    if (firstWithKey == kNone) continue;      // a name that may repeat
+    if (firstWithKey == i) first[i] = kNone;  // no group yet
     if (!keyKept[firstWithKey] && !isTaken(taken, names[i])) {
       keyKept[firstWithKey] = true;
       continue;
     }
-    std::uint32_t& group = keyGroup[firstWithKey];
+    std::uint32_t& group = first[firstWithKey];
     if (group == kNone) {
       group = static_cast<std::uint32_t>(groups.size());
       groups.push_back({static_cast<std::uint32_t>(i)});
     }
-    first[i] = group;
     ++groups[group].count;
-    ++toNumber;
+    repeated.push_back({static_cast<std::uint32_t>(i), group});
   }
-  const std::vector<std::uint32_t>& groupOf = first;
+  first = {};
   keyKept = {};
-  keyGroup = {};
 
   // A repeat takes the first number, from where its group left off, that makes a name no member
   // has as formed, none taken and none given before. The first two tests read only what is fixed
@@ -319,50 +331,62 @@ NameList distinctNames(NameList names, NumberStyle style,
   // repeats of a wide type try tens of numbers each. Some groups try far more than others (those
   // of short names meet other members' names more often): small chunks let the threads that are
   // done take over the rest. A group tries at least one number: a few hundred groups are worth
-  // handing out.
+  // handing out. A group tries its numbers a few at a time, so that the slots of their names in
+  // the formed table (far larger than the caches) are fetched together; numbers tried past those
+  // the group needs are kept, being free all the same.
   constexpr std::size_t kGroupsAChunk = 64;
+  constexpr std::size_t kTriedTogether = 8;
   forChunks(groups.size(),
             chunksFor(groups.size(), kGroupsAChunk) == 1 ? 1 : groups.size() / kGroupsAChunk,
             [&](std::size_t, std::size_t begin, std::size_t end) {
+              struct Try {
+                std::string name;
+                std::string folded;
+                std::uint32_t hash = 0;
+                [[nodiscard]] std::string_view key(Fold fold) const { return fold ? folded : name; }
+              };
+              std::array<Try, kTriedTogether> tries;
               for (std::size_t g = begin; g < end; ++g) {
                 Repeats& group = groups[g];
                 group.free.reserve(group.count);
                 while (group.free.size() < group.count) {
-                  const std::string candidate =
-                      numbered(names[group.member], group.searchedTo, style);
-                  if (!formed.hasKeyOf(candidate) && !isTaken(taken, candidate)) {
-                    group.free.push_back(group.searchedTo);
+                  for (std::size_t k = 0; k < kTriedTogether; ++k) {
+                    Try& t = tries[k];
+                    t.name = names[group.member];
+                    appendNumber(t.name, group.searchedTo + k, style);
+                    if (fold) t.folded = fold(t.name);
+                    t.hash = KeyTable::hashOf(t.key(fold));
+                    formed.fetch(t.hash);
                   }
-                  ++group.searchedTo;
+                  for (std::size_t k = 0; k < kTriedTogether; ++k) {
+                    const Try& t = tries[k];
+                    if (formed.find(t.key(fold), t.hash) == kNone && !isTaken(taken, t.name)) {
+                      group.free.push_back(group.searchedTo + static_cast<std::uint32_t>(k));
+                    }
+                  }
+                  group.searchedTo += kTriedTogether;
                 }
               }
             });
 
-  NameList out;
-  out.reserve(count, names.characters() + 4 * toNumber);
-  KeyTable given(out, fold, toNumber);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (groupOf[i] == kNone) {
-      // The names kept up to the next repeat, in one copy.
-      std::size_t end = i + 1;
-      while (end < count && groupOf[end] == kNone) ++end;
-      out.append(names, i, end);
-      i = end - 1;
-      continue;
-    }
-    Repeats& group = groups[groupOf[i]];
-    const std::string_view name = names[i];
+  // The repeats' names, in order: each is tested against the names given before it.
+  NameList given;
+  given.reserve(repeated.size(), 0);
+  KeyTable givenKeys(given, fold, repeated.size());
+  for (const Repeat& repeat : repeated) {
+    Repeats& group = groups[repeat.group];
+    const std::string_view name = names[repeat.member];
     std::string candidate;
     // Whether `candidate` is free of the names given so far, and if so gives it.
     const auto give = [&](bool alsoFormedAndTaken) {
-      return given.withKey(candidate, [&](std::string_view key) {
+      return givenKeys.withKey(candidate, [&](std::string_view key) {
         const std::uint32_t hash = KeyTable::hashOf(key);
         if (alsoFormedAndTaken && (formed.find(key, hash) != kNone || isTaken(taken, candidate))) {
           return false;
         }
-        if (given.find(key, hash) != kNone) return false;
-        out.push_back(candidate);
-        given.enter(hash, static_cast<std::uint32_t>(i));
+        if (givenKeys.find(key, hash) != kNone) return false;
+        givenKeys.enter(hash, static_cast<std::uint32_t>(given.size()));
+        given.push_back(candidate);
         return true;
       });
     };
@@ -386,6 +410,17 @@ NameList distinctNames(NameList names, NumberStyle style,
     }
     group.next = n + 1;
   }
+
+  // The names kept between two repeats are copied in one go.
+  NameList out;
+  out.reserve(count, names.characters() + given.characters());
+  std::size_t kept = 0;  // the first name not copied yet
+  for (std::size_t r = 0; r < repeated.size(); ++r) {
+    out.append(names, kept, repeated[r].member);
+    out.push_back(given[r]);
+    kept = repeated[r].member + 1;
+  }
+  out.append(names, kept, count);
   return out;
 }
 
