@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -181,6 +182,33 @@ NameList NameList::formedInChunks(std::size_t count, std::size_t chunks,
   return joined;
 }
 
+void NameList::lengthen(std::span<const std::uint32_t> positions, const NameList& longer) {
+  const auto startOf = [&](std::size_t i) { return i == 0 ? 0 : m_ends[i - 1]; };
+  std::size_t shift = 0;  // how far the names after the one being replaced move
+  for (std::size_t r = 0; r < positions.size(); ++r) {
+    const std::size_t p = positions[r];
+    assert(longer[r].size() >= m_ends[p] - startOf(p));
+    shift += longer[r].size() - (m_ends[p] - startOf(p));
+  }
+  std::size_t end = size();  // the names from here on are in place
+  m_text.resize(m_text.size() + shift);
+  for (std::size_t r = positions.size(); r-- > 0;) {
+    const std::size_t p = positions[r];
+    // The names after the replaced one, up to those in place, move by `shift`.
+    const std::size_t after = m_ends[p];
+    const std::size_t afterEnd = end > p + 1 ? m_ends[end - 1] : after;
+    std::char_traits<char>::move(m_text.data() + after + shift, m_text.data() + after,
+                                 afterEnd - after);
+    for (std::size_t i = p + 1; i < end; ++i) m_ends[i] += shift;
+    // Then the replacement, where its name began moved by what the names before it grew.
+    const std::size_t start = startOf(p);
+    shift -= longer[r].size() - (after - start);
+    std::char_traits<char>::copy(m_text.data() + start + shift, longer[r].data(), longer[r].size());
+    m_ends[p] = start + shift + longer[r].size();
+    end = p;
+  }
+}
+
 std::vector<std::size_t> alphabeticalOrder(const NameList& names) {
   std::vector<std::size_t> order(names.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -301,11 +329,8 @@ NameList distinctNames(NameList names, NumberStyle style,
   // key's group (no later member has it as its first).
   std::vector<bool> keyKept(count, false);  // by the key's first member
   std::vector<Repeats> groups;
-  struct Repeat {
-    std::uint32_t member;
-    std::uint32_t group;
-  };
-  std::vector<Repeat> repeated;  // in order
+  std::vector<std::uint32_t> repeatedAt;     // the members numbered, in order
+  std::vector<std::uint32_t> repeatedGroup;  // and the group of each
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t firstWithKey = first[i];
     if (firstWithKey == kNone) continue;      // a name that may repeat
@@ -320,7 +345,8 @@ NameList distinctNames(NameList names, NumberStyle style,
       groups.push_back({static_cast<std::uint32_t>(i)});
     }
     ++groups[group].count;
-    repeated.push_back({static_cast<std::uint32_t>(i), group});
+    repeatedAt.push_back(static_cast<std::uint32_t>(i));
+    repeatedGroup.push_back(group);
   }
   first = {};
   keyKept = {};
@@ -371,11 +397,11 @@ NameList distinctNames(NameList names, NumberStyle style,
 
   // The repeats' names, in order: each is tested against the names given before it.
   NameList given;
-  given.reserve(repeated.size(), 0);
-  KeyTable givenKeys(given, fold, repeated.size());
-  for (const Repeat& repeat : repeated) {
-    Repeats& group = groups[repeat.group];
-    const std::string_view name = names[repeat.member];
+  given.reserve(repeatedAt.size(), 0);
+  KeyTable givenKeys(given, fold, repeatedAt.size());
+  for (std::size_t r = 0; r < repeatedAt.size(); ++r) {
+    Repeats& group = groups[repeatedGroup[r]];
+    const std::string_view name = names[repeatedAt[r]];
     std::string candidate;
     // Whether `candidate` is free of the names given so far, and if so gives it.
     const auto give = [&](bool alsoFormedAndTaken) {
@@ -411,17 +437,9 @@ NameList distinctNames(NameList names, NumberStyle style,
     group.next = n + 1;
   }
 
-  // The names kept between two repeats are copied in one go.
-  NameList out;
-  out.reserve(count, names.characters() + given.characters());
-  std::size_t kept = 0;  // the first name not copied yet
-  for (std::size_t r = 0; r < repeated.size(); ++r) {
-    out.append(names, kept, repeated[r].member);
-    out.push_back(given[r]);
-    kept = repeated[r].member + 1;
-  }
-  out.append(names, kept, count);
-  return out;
+  // A numbered name is its name and more: each goes in place of the name it was made from.
+  names.lengthen(repeatedAt, given);
+  return names;
 }
 
 std::vector<std::string> distinctNames(std::vector<std::string> names, NumberStyle style,

@@ -277,6 +277,40 @@ TEST(FormedNames, ChunksFilledInPlaceGiveTheNamesOfOnePass) {
   }
 }
 
+TEST(FormedNames, LengthenedNamesTakeTheirPlacesAndMoveTheOthersIntact) {
+  // Replaced at the ends, side by side, by names as long as before, and names empty before and
+  // after: every other name must come out where it was, whole.
+  NameList names;
+  for (std::size_t i = 0; i < 2000; ++i)
+    names.push_back(i % 13 == 0 ? "" : "n" + std::to_string(i));
+  std::mt19937 random(7);
+  for (const std::vector<std::uint32_t>& positions : std::vector<std::vector<std::uint32_t>>{
+           {}, {0}, {1999}, {0, 1, 2, 1999}, {5, 6, 1998, 1999}}) {
+    std::vector<std::uint32_t> at = positions;
+    if (at.empty()) {
+      for (std::uint32_t i = 0; i < 2000; ++i) {
+        if (random() % 5 == 0) at.push_back(i);
+      }
+    }
+    NameList longer;
+    NameList expected;
+    std::size_t r = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (r < at.size() && at[r] == i) {
+        const std::string name = std::string(names[i]) + std::string(i % 3, '_');
+        longer.push_back(name);
+        expected.push_back(name);
+        ++r;
+      } else {
+        expected.push_back(names[i]);
+      }
+    }
+    NameList lengthened = names;
+    lengthened.lengthen(at, longer);
+    EXPECT_EQ(lengthened, expected) << at.size() << " replaced";
+  }
+}
+
 // `count` properties of one object, keyed "k0", "k1"... with some keys empty, long or not ASCII.
 std::vector<Property> manyProperties(std::size_t count) {
   const auto owner = detail::Shared<Names>::make(Names{"M"});

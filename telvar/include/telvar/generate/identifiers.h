@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -98,14 +99,10 @@ class NameList {
     m_text += name;
     m_ends.push_back(m_text.size());
   }
-  /// Appends the names `from[begin]` to `from[end - 1]`, their text in one copy.
-  void append(const NameList& from, std::size_t begin, std::size_t end) {
-    if (begin >= end) return;
-    const std::size_t start = begin == 0 ? 0 : from.m_ends[begin - 1];
-    const std::size_t base = m_text.size();
-    m_text.append(from.m_text, start, from.m_ends[end - 1] - start);
-    for (std::size_t i = begin; i < end; ++i) m_ends.push_back(base + (from.m_ends[i] - start));
-  }
+  /// Puts `longer[r]` in place of the name at `positions[r]` (increasing), each no shorter than
+  /// the name it replaces. The names between them move within the list's own text, from the last
+  /// on: a wide type's names are not copied.
+  void lengthen(std::span<const std::uint32_t> positions, const NameList& longer);
   /// The names `form(i)` for `i` in `[0, count)`, formed `chunks` at once on several threads (see
   /// `forChunks`) straight into the list's one text: each chunk fills the room that `room(i)`
   /// (and a character more) gives its names, and the gaps are closed once all are done. A chunk
