@@ -29,9 +29,10 @@ std::unique_ptr<std::uint64_t[]> zeroedSlots(std::size_t count) {
 
 // The old slots a thread moves to a larger table at a time.
 constexpr std::size_t kSlotsAChunk = std::size_t{1} << 17;
-// The new entries that make a thread's share of filing them worth handing out: the entries of a
-// wide record or two.
-constexpr std::size_t kEntriesAChunk = 512;
+// The new entries that make a thread's share of filing them worth handing out. Fewer are filed
+// on the calling thread, each slot fetched a few entries ahead: the table outgrows the caches.
+constexpr std::size_t kEntriesAChunk = 8192;
+constexpr std::size_t kAhead = 16;
 
 }  // namespace
 
@@ -68,8 +69,10 @@ void MemberIndex::insertAll(std::size_t first, std::span<const std::uint32_t> ha
   const std::size_t mask = count - 1;
   const std::size_t chunks = chunksFor(hashes.size(), kEntriesAChunk);
   if (chunks == 1) {
-    for (std::size_t i = 0; i < hashes.size(); ++i)
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+      if (i + kAhead < hashes.size()) __builtin_prefetch(table + (hashes[i + kAhead] & mask), 1);
       fileSlot(table, mask, slotOf(first + i, hashes[i]));
+    }
     return;
   }
   // The table is cut into stretches of slots, one a chunk: a chunk files the entries at home in

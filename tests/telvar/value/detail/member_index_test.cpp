@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "telvar/threads/chunks.h"
+
 namespace telvar::detail {
 namespace {
 
@@ -48,18 +50,26 @@ TEST(MemberIndex, EveryEntryIsFoundAfterALargeTableGrowsThoughItsProbesCrossTheS
 // found, and a batch filed across two calls reads as one.
 TEST(MemberIndex, EveryEntryFiledInABatchIsFoundThoughItsProbesCrossTheSplits) {
   constexpr std::size_t kEntries = 100'000;
+  constexpr std::size_t kSlots = std::size_t{1} << 18;
+  // Clusters running over the splits, however many threads the batch is split among.
+  std::vector<std::uint32_t> splits;
+  for (std::size_t chunks = 2; chunks <= 8; ++chunks) {
+    for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
+      splits.push_back(static_cast<std::uint32_t>(chunkBegin(kSlots, chunks, chunk) - 2));
+    }
+  }
   std::vector<std::uint32_t> hashes(kEntries);
   for (std::size_t e = 0; e < kEntries; ++e) {
     if (e % 50 == 0) {
-      hashes[e] = (1u << 18) - 3;  // a cluster wrapping round the table's end
+      hashes[e] = kSlots - 3;  // a cluster wrapping round the table's end
     } else if (e % 50 == 1) {
-      hashes[e] = (1u << 15) - 2;  // a cluster running over the first split
+      hashes[e] = splits[(e / 50) % splits.size()];
     } else {
       hashes[e] = static_cast<std::uint32_t>(e * 2654435761u);
     }
   }
   MemberIndex index = MemberIndex::forEntries(kEntries);
-  ASSERT_EQ(index.slotCount(), std::size_t{1} << 18);
+  ASSERT_EQ(index.slotCount(), kSlots);
   const std::span<const std::uint32_t> all(hashes);
   for (std::size_t e = 0; e < 500; ++e) index.insert(e, hashes[e]);
   index.insertAll(500, all.subspan(500, 40'000));
