@@ -12,7 +12,7 @@ using namespace naming_detail;
 
 void fixUpIdentifier(std::string& name) {
   if (name.empty()) {
-    name = "_";
+    name.push_back('_');  // not `= "_"`: GCC 12 at -O3 warns falsely of an overlapping copy
     return;
   }
   // Among ASCII characters only the digits are numbers: most names need no character database.
