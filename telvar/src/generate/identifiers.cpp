@@ -268,19 +268,6 @@ class KeyTable {
   detail::MemberIndex m_index;
 };
 
-// Whether some name of `names` is taken, tested on several threads.
-bool anyTaken(const NameList& names, const std::unordered_set<std::string>& taken) {
-  if (taken.empty()) return false;
-  const std::size_t chunks = chunksFor(names.size(), kMembersAChunk);
-  std::vector<char> found(chunks, 0);
-  forChunks(names.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-    bool any = false;
-    for (std::size_t i = begin; i < end && !any; ++i) any = isTaken(taken, names[i]);
-    found[chunk] = any;
-  });
-  return std::find(found.begin(), found.end(), 1) != found.end();
-}
-
 // The members to be numbered that share a key: one sequence of numbers serves them all.
 struct Repeats {
   std::uint32_t member = 0;  // the first of them, whose name `free` was found for
@@ -301,41 +288,35 @@ NameList distinctNames(NameList names, NumberStyle style,
   const auto repeatable = [&](std::size_t i) { return mayRepeat && mayRepeat(names[i]); };
 
   // Every name as formed, so that a numbered name never takes a later member's own name. `first`
-  // holds each name's hash (hashed on several threads) until it is entered, then the first member
-  // with its key.
+  // holds each name's hash (hashed on several threads) until it is entered.
   KeyTable formed(names, fold, count);
   std::vector<std::uint32_t> first(count, kNone);
   forEachMember(count, [&](std::size_t i) {
     if (!repeatable(i)) first[i] = formed.withKey(names[i], KeyTable::hashOf);
   });
-  bool repeats = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    constexpr std::size_t kAhead = 16;
-    if (i + kAhead < count) formed.fetch(first[i + kAhead]);
-    if (repeatable(i)) continue;
-    const std::uint32_t hash = first[i];
-    first[i] = formed.withKey(names[i], [&](std::string_view key) {
-      const std::uint32_t found = formed.find(key, hash);
-      if (found == kNone) formed.enter(hash, static_cast<std::uint32_t>(i));
-      return found == kNone ? static_cast<std::uint32_t>(i) : found;
-    });
-    repeats = repeats || first[i] != i;
-  }
-  // Most types have no name that repeats and none taken: they come back as they are.
-  if (!repeats && !anyTaken(names, taken)) return names;
+  std::vector<char> takenAt(taken.empty() ? 0 : count, 0);
+  if (!taken.empty())
+    forEachMember(count, [&](std::size_t i) { takenAt[i] = isTaken(taken, names[i]); });
 
-  // The first member of a key keeps its name, unless the name is taken; the others are numbered,
-  // grouped by their key. Once a key's first member is passed, its entry of `first` holds the
-  // key's group (no later member has it as its first).
+  // In the same pass, the first member of a key keeps its name, unless the name is taken; the
+  // others are numbered, grouped by their key. Once a key's first member is passed, its entry of
+  // `first` holds the key's group (no later member has it as its first).
   std::vector<bool> keyKept(count, false);  // by the key's first member
   std::vector<Repeats> groups;
   std::vector<std::uint32_t> repeatedAt;     // the members numbered, in order
   std::vector<std::uint32_t> repeatedGroup;  // and the group of each
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t firstWithKey = first[i];
-    if (firstWithKey == kNone) continue;      // a name that may repeat
+    constexpr std::size_t kAhead = 16;
+    if (i + kAhead < count) formed.fetch(first[i + kAhead]);
+    if (repeatable(i)) continue;
+    const std::uint32_t hash = first[i];
+    const std::uint32_t firstWithKey = formed.withKey(names[i], [&](std::string_view key) {
+      const std::uint32_t found = formed.find(key, hash);
+      if (found == kNone) formed.enter(hash, static_cast<std::uint32_t>(i));
+      return found == kNone ? static_cast<std::uint32_t>(i) : found;
+    });
     if (firstWithKey == i) first[i] = kNone;  // no group yet
-    if (!keyKept[firstWithKey] && !isTaken(taken, names[i])) {
+    if (!keyKept[firstWithKey] && (takenAt.empty() || !takenAt[i])) {
       keyKept[firstWithKey] = true;
       continue;
     }
@@ -348,7 +329,10 @@ NameList distinctNames(NameList names, NumberStyle style,
     repeatedAt.push_back(static_cast<std::uint32_t>(i));
     repeatedGroup.push_back(group);
   }
+  // Most types have no name that repeats and none taken: they come back as they are.
+  if (groups.empty()) return names;
   first = {};
+  takenAt = {};
   keyKept = {};
 
   // A repeat takes the first number, from where its group left off, that makes a name no member
