@@ -287,7 +287,14 @@ void SwiftRenderer::writeNestedDeclarations(CodePrinter& p, const Members& membe
   const CodePrinter::Hold held = p.hold();  // the texts are compared and taken back
   const auto textOf = [&](const Written& w) { return p.since(w.start).substr(0, w.size); };
   const auto hashOf = [](std::string_view text) { return std::hash<std::string_view>{}(text); };
-  for (const Member& m : members) {
+  // Most members of a wide object declare no type: those that do are found on several threads.
+  std::vector<char> declares(members.size());
+  forEachMember(members.size(), [&](std::size_t position) {
+    declares[position] = heldType(members[position].property->type) != nullptr;
+  });
+  for (std::size_t position = 0; position < members.size(); ++position) {
+    if (!declares[position]) continue;
+    const Member m = members[position];
     const CodePrinter::Mark start = p.mark();
     if (!writeTypeDeclaration(p, m.property->type)) continue;
     const Written current{start, p.since(start).size()};
