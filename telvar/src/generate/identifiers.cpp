@@ -6,14 +6,17 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
-#include "telvar/value/detail/member_index.h"
 
 namespace telvar::generate {
 
@@ -227,16 +230,35 @@ bool isTaken(const std::unordered_set<std::string>& taken, std::string_view name
 using Fold = std::string (*)(std::string_view);
 
 // Names of a list by their keys (the name, folded where the language folds names before comparing
-// them), in an open table kept at most half full; an entry is a name's position in the list. While
-// nothing is entered, look-ups may run on several threads at once.
+// them), in one open table cut into parts by the keys' hashes, each part kept at most half full
+// and probed within itself: names may be entered into different parts at once, and while nothing
+// is entered, look-ups may run on several threads at once. A slot holds a name's position plus one
+// (0: empty) and, above it, its key's hash, so that a probe skips most names without reading them.
+// The table is one block, so that a wide type's, far larger than the caches, has the huge pages
+// `zeroed` asks for.
 class KeyTable {
  public:
   static constexpr std::uint32_t kNone = 0xFFFF'FFFF;
 
-  // Room for `most` names of `names`, which may grow meanwhile.
-  KeyTable(const NameList& names, Fold fold, std::size_t most)
-      : m_names(names), m_fold(fold), m_index(detail::MemberIndex::forEntries(most)) {
-    if (most >= kNone) throw std::length_error("a type has too many members");
+  // Room for `most[p]` names of `names`, which may grow meanwhile, in part `p`.
+  KeyTable(const NameList& names, Fold fold, const std::vector<std::size_t>& most)
+      : m_names(names), m_fold(fold), m_parts(most.size()) {
+    std::size_t entries = 0;
+    std::size_t slots = 0;
+    for (std::size_t part = 0; part < most.size(); ++part) {
+      m_parts[part] = {slots, 2 * most[part] + 1};
+      entries += most[part];
+      slots += m_parts[part].size;
+    }
+    if (entries >= kNone) throw std::length_error("a type has too many members");
+    m_slots.reset(new std::uint64_t[slots]);
+    zeroed(m_slots.get(), slots * sizeof(std::uint64_t));
+  }
+
+  // The part, of `parts`, that a key hashed `hash` falls in: by the hash's top bits, so that the
+  // bits below them spread the keys over the part's slots.
+  [[nodiscard]] static std::size_t partOf(std::uint32_t hash, std::size_t parts) {
+    return static_cast<std::size_t>((std::uint64_t{hash} * parts) >> 32);
   }
 
   // Calls `use(key)` with the key of `name`.
@@ -250,23 +272,72 @@ class KeyTable {
     return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
   }
   // The table outgrows the caches: a slot may be fetched a little before it is looked at.
-  void fetch(std::uint32_t hash) const { m_index.prefetch(hash); }
+  void fetch(std::uint32_t hash) const { __builtin_prefetch(m_slots.get() + home(hash)); }
 
   // The position of the name whose key is `key` (hashed `hash`), or `kNone`.
   [[nodiscard]] std::uint32_t find(std::string_view key, std::uint32_t hash) const {
-    const std::ptrdiff_t found = m_index.find(hash, [&](std::size_t position) {
+    const auto sameKey = [&](std::size_t position) {
       return withKey(m_names[position], [&](std::string_view other) { return other == key; });
+    };
+    return probe(hash, sameKey).second;
+  }
+  // The position of the first name entered with the key of the name at `position` (hashed
+  // `hash`), which is entered if there is none. Names are read only where a slot has the hash.
+  [[nodiscard]] std::uint32_t firstWithKey(std::uint32_t position, std::uint32_t hash) {
+    std::optional<std::string> folded;
+    const auto [slot, found] = probe(hash, [&](std::size_t entry) {
+      if (!m_fold) return m_names[entry] == m_names[position];
+      if (!folded) folded = m_fold(m_names[position]);
+      return m_fold(m_names[entry]) == *folded;
     });
-    return found < 0 ? kNone : static_cast<std::uint32_t>(found);
+    if (found != kNone) return found;
+    m_slots[slot] = slotOf(position, hash);
+    return position;
   }
   // Enters the name at `position`, whose key (hashed `hash`) the table lacks.
-  void enter(std::uint32_t hash, std::uint32_t position) { m_index.insert(position, hash); }
+  void enter(std::uint32_t hash, std::uint32_t position) {
+    m_slots[probe(hash, [](std::size_t) { return false; }).first] = slotOf(position, hash);
+  }
 
  private:
+  struct Part {
+    std::size_t begin = 0;  // its first slot
+    std::size_t size = 0;
+  };
+
+  [[nodiscard]] static std::uint64_t slotOf(std::uint32_t position, std::uint32_t hash) {
+    return (std::uint64_t{hash} << 32) | (position + 1);
+  }
+  // The slot where a probe for `hash` begins: in its part, by the hash's bits below those that
+  // chose the part.
+  [[nodiscard]] std::size_t home(std::uint32_t hash) const {
+    const Part& part = m_parts[partOf(hash, m_parts.size())];
+    const auto below = static_cast<std::uint32_t>(std::uint64_t{hash} * m_parts.size());
+    return part.begin + static_cast<std::size_t>((std::uint64_t{below} * part.size) >> 32);
+  }
+  // The slot and position of the first name filed under `hash` for which `matches(position)`
+  // holds, or the empty slot that ends the probe and `kNone`.
+  template <class Matches>
+  [[nodiscard]] std::pair<std::size_t, std::uint32_t> probe(std::uint32_t hash,
+                                                            const Matches& matches) const {
+    const Part& part = m_parts[partOf(hash, m_parts.size())];
+    const std::size_t end = part.begin + part.size;
+    for (std::size_t slot = home(hash);; slot = slot + 1 == end ? part.begin : slot + 1) {
+      const std::uint64_t s = m_slots[slot];
+      if (s == 0) return {slot, kNone};
+      const auto position = static_cast<std::uint32_t>(s) - 1;
+      if ((s >> 32) == hash && matches(position)) return {slot, position};
+    }
+  }
+
   const NameList& m_names;
   Fold m_fold;
-  detail::MemberIndex m_index;
+  std::vector<Part> m_parts;
+  std::unique_ptr<std::uint64_t[]> m_slots;
 };
+
+// Lists of fewer names are made distinct by one thread.
+constexpr std::size_t kNamesAPart = 16384;
 
 // The members to be numbered that share a key: one sequence of numbers serves them all.
 struct Repeats {
@@ -287,53 +358,132 @@ NameList distinctNames(NameList names, NumberStyle style,
   constexpr std::uint32_t kNone = KeyTable::kNone;
   const auto repeatable = [&](std::size_t i) { return mayRepeat && mayRepeat(names[i]); };
 
-  // Every name as formed, so that a numbered name never takes a later member's own name. `first`
-  // holds each name's hash (hashed on several threads) until it is entered.
-  KeyTable formed(names, fold, count);
-  std::vector<std::uint32_t> first(count, kNone);
-  forEachMember(count, [&](std::size_t i) {
-    if (!repeatable(i)) first[i] = formed.withKey(names[i], KeyTable::hashOf);
+  // The keys of a wide type are cut into parts by their hashes, each part's table filled by a
+  // thread of its own (filling one table far larger than the caches kept one thread waiting on
+  // its misses), two parts a thread, since some threads may be busy elsewhere. All members of a
+  // key fall in one part, so going through a part's members in order meets each key's first
+  // member first, as one pass over all members would.
+  const std::size_t chunks = chunksFor(count, kMembersAChunk);
+  const std::size_t parts = chunksFor(count, kNamesAPart) == 1 ? 1 : 2 * chunks;
+
+  // Every name as formed, so that a numbered name never takes a later member's own name: the
+  // members' keys hashed on several threads, a chunk of members a thread, and filed by part.
+  struct Member {
+    std::uint32_t position;
+    std::uint32_t hash;
+  };
+  std::vector<std::vector<Member>> filed(chunks * parts);  // by chunk, then part
+  forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    const std::span<std::vector<Member>> byPart(filed.data() + chunk * parts, parts);
+    for (std::vector<Member>& members : byPart) members.reserve((end - begin) / parts * 9 / 8 + 16);
+    for (std::size_t i = begin; i < end; ++i) {
+      if (repeatable(i)) continue;
+      const std::uint32_t hash =
+          fold ? KeyTable::hashOf(fold(names[i])) : KeyTable::hashOf(names[i]);
+      byPart[KeyTable::partOf(hash, parts)].push_back({static_cast<std::uint32_t>(i), hash});
+    }
   });
   std::vector<char> takenAt(taken.empty() ? 0 : count, 0);
   if (!taken.empty())
     forEachMember(count, [&](std::size_t i) { takenAt[i] = isTaken(taken, names[i]); });
 
-  // In the same pass, the first member of a key keeps its name, unless the name is taken; the
-  // others are numbered, grouped by their key. Once a key's first member is passed, its entry of
-  // `first` holds the key's group (no later member has it as its first).
-  std::vector<bool> keyKept(count, false);  // by the key's first member
-  std::vector<Repeats> groups;
-  std::vector<std::uint32_t> repeatedAt;     // the members numbered, in order
-  std::vector<std::uint32_t> repeatedGroup;  // and the group of each
-  for (std::size_t i = 0; i < count; ++i) {
-    constexpr std::size_t kAhead = 16;
-    if (i + kAhead < count) formed.fetch(first[i + kAhead]);
-    if (repeatable(i)) continue;
-    const std::uint32_t hash = first[i];
-    const std::uint32_t firstWithKey = formed.withKey(names[i], [&](std::string_view key) {
-      const std::uint32_t found = formed.find(key, hash);
-      if (found == kNone) formed.enter(hash, static_cast<std::uint32_t>(i));
-      return found == kNone ? static_cast<std::uint32_t>(i) : found;
-    });
-    if (firstWithKey == i) first[i] = kNone;  // no group yet
-    if (!keyKept[firstWithKey] && (takenAt.empty() || !takenAt[i])) {
-      keyKept[firstWithKey] = true;
-      continue;
+  // The first member of a key keeps its name, unless the name is taken; the others are numbered,
+  // grouped by their key, each part's groups apart.
+  struct Numbered {
+    std::uint32_t member;
+    std::uint32_t group;  // of its part's
+  };
+  std::vector<std::vector<Repeats>> groupsIn(parts);
+  std::vector<std::vector<Numbered>> numberedIn(parts);  // in order
+  // Where each chunk's members begin in each part's `numberedIn`, and where they all end.
+  std::vector<std::vector<std::size_t>> numberedFrom(parts, std::vector<std::size_t>(chunks + 1));
+  // By the key's first member, whether a member keeps the key's name, where a name may be taken
+  // (else the first member does). Bytes, so that parts set theirs at once.
+  std::vector<char> keyKept(taken.empty() ? 0 : count, 0);
+  std::vector<std::size_t> room(parts, 0);
+  for (std::size_t k = 0; k < filed.size(); ++k) room[k % parts] += filed[k].size();
+  KeyTable formed(names, fold, room);
+  forChunks(parts, parts, [&](std::size_t part, std::size_t, std::size_t) {
+    std::vector<Repeats> groups;
+    std::vector<Numbered> numbered;
+    std::unordered_map<std::uint32_t, std::uint32_t> groupOf;  // by the key's first member
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+      numberedFrom[part][chunk] = numbered.size();
+      std::vector<Member>& members = filed[chunk * parts + part];
+      for (std::size_t m = 0; m < members.size(); ++m) {
+        constexpr std::size_t kAhead = 16;
+        if (m + kAhead < members.size()) formed.fetch(members[m + kAhead].hash);
+        const std::uint32_t i = members[m].position;
+        const std::uint32_t firstWithKey = formed.firstWithKey(i, members[m].hash);
+        if (taken.empty() ? firstWithKey == i : !keyKept[firstWithKey] && !takenAt[i]) {
+          if (!keyKept.empty()) keyKept[firstWithKey] = 1;
+          continue;
+        }
+        const auto [entry, added] =
+            groupOf.try_emplace(firstWithKey, static_cast<std::uint32_t>(groups.size()));
+        if (added) groups.push_back({i});
+        ++groups[entry->second].count;
+        numbered.push_back({i, entry->second});
+      }
+      members = {};
     }
-    std::uint32_t& group = first[firstWithKey];
-    if (group == kNone) {
-      group = static_cast<std::uint32_t>(groups.size());
-      groups.push_back({static_cast<std::uint32_t>(i)});
-    }
-    ++groups[group].count;
-    repeatedAt.push_back(static_cast<std::uint32_t>(i));
-    repeatedGroup.push_back(group);
-  }
-  // Most types have no name that repeats and none taken: they come back as they are.
-  if (groups.empty()) return names;
-  first = {};
+    numberedFrom[part][chunks] = numbered.size();
+    groupsIn[part] = std::move(groups);
+    numberedIn[part] = std::move(numbered);
+  });
+  filed = {};
   takenAt = {};
   keyKept = {};
+  std::size_t repeats = 0;
+  for (const std::vector<Numbered>& numbered : numberedIn) repeats += numbered.size();
+  // Most types have no name that repeats and none taken: they come back as they are.
+  if (repeats == 0) return names;
+
+  // The numbered members in order, a chunk of members a thread, each with its group among the
+  // parts' groups one after another.
+  std::vector<std::uint32_t> firstGroupIn(parts + 1, 0);  // by part
+  for (std::size_t part = 0; part < parts; ++part) {
+    firstGroupIn[part + 1] = firstGroupIn[part] + static_cast<std::uint32_t>(groupsIn[part].size());
+  }
+  std::vector<std::size_t> firstRepeatIn(chunks + 1, 0);  // by chunk
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+    firstRepeatIn[chunk + 1] = firstRepeatIn[chunk];
+    for (std::size_t part = 0; part < parts; ++part) {
+      firstRepeatIn[chunk + 1] += numberedFrom[part][chunk + 1] - numberedFrom[part][chunk];
+    }
+  }
+  std::vector<std::uint32_t> repeatedAt(repeats);     // the members numbered, in order
+  std::vector<std::uint32_t> repeatedGroup(repeats);  // and the group of each
+  forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    std::vector<std::uint32_t> groupAt(end - begin, kNone);  // of each member of the chunk
+    for (std::size_t part = 0; part < parts; ++part) {
+      for (std::size_t n = numberedFrom[part][chunk]; n < numberedFrom[part][chunk + 1]; ++n) {
+        const Numbered& numbered = numberedIn[part][n];
+        groupAt[numbered.member - begin] = firstGroupIn[part] + numbered.group;
+      }
+    }
+    std::size_t r = firstRepeatIn[chunk];
+    for (std::size_t i = begin; i < end; ++i) {
+      if (groupAt[i - begin] == kNone) continue;
+      repeatedAt[r] = static_cast<std::uint32_t>(i);
+      repeatedGroup[r++] = groupAt[i - begin];
+    }
+  });
+  numberedIn = {};
+  // The groups in the order of their first members, as one pass over all members makes them.
+  std::vector<std::uint32_t> renumbered(firstGroupIn[parts], kNone);
+  std::uint32_t groupCount = 0;
+  for (std::uint32_t& group : repeatedGroup) {
+    if (renumbered[group] == kNone) renumbered[group] = groupCount++;
+    group = renumbered[group];
+  }
+  std::vector<Repeats> groups(groupCount);
+  forChunks(parts, parts, [&](std::size_t part, std::size_t, std::size_t) {
+    for (std::size_t group = 0; group < groupsIn[part].size(); ++group) {
+      groups[renumbered[firstGroupIn[part] + group]] = std::move(groupsIn[part][group]);
+    }
+  });
+  groupsIn = {};
 
   // A repeat takes the first number, from where its group left off, that makes a name no member
   // has as formed, none taken and none given before. The first two tests read only what is fixed
@@ -382,7 +532,7 @@ NameList distinctNames(NameList names, NumberStyle style,
   // The repeats' names, in order: each is tested against the names given before it.
   NameList given;
   given.reserve(repeatedAt.size(), 0);
-  KeyTable givenKeys(given, fold, repeatedAt.size());
+  KeyTable givenKeys(given, fold, {repeatedAt.size()});
   for (std::size_t r = 0; r < repeatedAt.size(); ++r) {
     Repeats& group = groups[repeatedGroup[r]];
     const std::string_view name = names[repeatedAt[r]];

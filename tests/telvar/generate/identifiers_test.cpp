@@ -86,17 +86,26 @@ TEST(DistinctNames, LaterEqualNamesAreNumberedAroundNamesTakenAnywhere) {
 }
 
 // The numbering rule told plainly: every later equal name takes the smallest number from where
-// that name's numbering left off that no formed name, given name or taken name has.
+// that name's numbering left off that no formed name, given name or taken name has. Names that may
+// repeat are left as they are and count as no one's.
 std::vector<std::string> numberedPlainly(const std::vector<std::string>& names, NumberStyle style,
                                          const std::set<std::string>& taken,
-                                         std::string (*fold)(std::string_view)) {
+                                         std::string (*fold)(std::string_view),
+                                         bool (*mayRepeat)(std::string_view) = nullptr) {
   const auto key = [&](std::string_view name) { return fold ? fold(name) : std::string(name); };
+  const auto repeatable = [&](std::string_view name) { return mayRepeat && mayRepeat(name); };
   std::set<std::string> formed;
-  for (const std::string& name : names) formed.insert(key(name));
+  for (const std::string& name : names) {
+    if (!repeatable(name)) formed.insert(key(name));
+  }
   std::set<std::string> used;
   std::map<std::string, std::size_t> next;
   std::vector<std::string> out;
   for (const std::string& name : names) {
+    if (repeatable(name)) {
+      out.push_back(name);
+      continue;
+    }
     if (!used.contains(key(name)) && !taken.contains(name)) {
       used.insert(key(name));
       out.push_back(name);
@@ -226,6 +235,57 @@ TEST(DistinctNames, AWideListFindsItsOneRepeatWhereverItStands) {
     Names blanks = names;
     for (std::size_t i = 0; i < blanks.size(); i += 7) blanks[i] = "_";
     EXPECT_EQ(distinctNames(blanks, NumberStyle::appended, {}, nullptr, +blank), blanks);
+  }
+}
+
+TEST(DistinctNames, WideListsAreNumberedAsTheRuleSaysHoweverTheirKeysAreSplit) {
+  // Lists wide enough for their keys to be split over several threads, keys that collide once
+  // folded, a name that repeats all through, names taken and names that may repeat: every member
+  // must meet its key's first member wherever the keys fall, as a one-thread run does.
+  const auto folded = [](std::string_view name) {
+    std::string out;
+    for (char c : name) {
+      if (c != '_') out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return out;
+  };
+  const auto blank = [](std::string_view name) { return name == "_"; };
+  const std::set<std::string> taken{"id", "id3", "k12", "k1_1", "K5"};
+  const std::unordered_set<std::string> takenSet(taken.begin(), taken.end());
+  std::mt19937 random(11);
+  for (const int count : {20000, 100000}) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+      switch (random() % 10) {
+        case 0:
+          names.push_back("_");
+          break;
+        case 1:
+          names.push_back("id");
+          break;
+        default:
+          names.push_back((random() % 5 == 0 ? "K" : "k") + std::to_string(random() % 300) +
+                          (random() % 2 ? "_" : "") + std::to_string(random() % (count / 200)));
+      }
+    }
+    NameList list;
+    for (const std::string& name : names) list.push_back(name);
+    for (const NumberStyle style : {NumberStyle::appended, NumberStyle::underscored}) {
+      for (std::string (*fold)(std::string_view) :
+           {+folded, static_cast<decltype(+folded)>(nullptr)}) {
+        const std::vector<std::string> expected =
+            numberedPlainly(names, style, taken, fold, +blank);
+        const NameList distinct = distinctNames(list, style, takenSet, fold, +blank);
+        ASSERT_TRUE(std::equal(distinct.begin(), distinct.end(), expected.begin(), expected.end()))
+            << count << (fold ? " folded" : "");
+        const ChunkLimit oneThread(1);
+        EXPECT_EQ(distinctNames(list, style, takenSet, fold, +blank), distinct) << count;
+      }
+    }
+    // With nothing taken and nothing that may repeat, too.
+    EXPECT_EQ(distinctNames(names, NumberStyle::appended),
+              numberedPlainly(names, NumberStyle::appended, {}, nullptr))
+        << count;
   }
 }
 
