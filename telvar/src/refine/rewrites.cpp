@@ -45,6 +45,9 @@ struct Frame {
   // changes nothing in a wide object allocates nothing for it.
   std::vector<std::optional<Value>> results;
   std::vector<char> skipped;  // members left out (ignored properties)
+  // Set for a wide object whose leaves the walk keeps: the positions of the members it enters.
+  std::optional<std::vector<std::uint32_t>> entered;
+  std::size_t nextEntered = 0;
   bool changed = false;
 
   Frame(Role r, Value n, std::size_t count) : role(r), node(std::move(n)), children(count) {}
@@ -86,6 +89,16 @@ const Value* nextChildOf(Frame& frame) {
   switch (frame.role) {
     case Frame::Role::object: {
       const auto& entries = frame.node.objectValue().dictionary.entries();
+      if (frame.entered) {
+        while (frame.nextEntered < frame.entered->size()) {
+          const std::size_t i = (*frame.entered)[frame.nextEntered++];
+          if (!frame.skipped.empty() && frame.skipped[i]) continue;
+          frame.next = i;
+          return &entries[i].second;
+        }
+        frame.next = entries.size();
+        return nullptr;
+      }
       while (frame.next < entries.size() && !frame.skipped.empty() && frame.skipped[frame.next]) {
         ++frame.next;
       }
@@ -144,6 +157,14 @@ bool isContainer(const Value& value) {
   return value.is(Kind::object) || value.is(Kind::array) || value.is(Kind::null);
 }
 
+// Whether `openPlain` pushes a frame for `value`.
+bool opensFrame(const Value& value) {
+  if (!value.is(Kind::null)) return value.is(Kind::object) || value.is(Kind::array);
+  // A nullable of a scalar holds nothing a walk enters: wide records are mostly such members, and
+  // they cost no frame. (Every container is kept in a node of its own.)
+  return value.nullInnerNode() && isContainer(*value.nullInnerNode());
+}
+
 // A frame for the containers that every rewrite enters alike: objects, arrays and nullables.
 // `value` may live in the top frame, so it is copied (a shared payload) before the stack grows.
 bool openPlain(const Value& value, std::vector<Frame>& stack) {
@@ -159,15 +180,28 @@ bool openPlain(const Value& value, std::vector<Frame>& stack) {
       return true;
     }
     case Kind::null:
-      // A nullable of a scalar holds nothing a walk enters: wide records are mostly such
-      // members, and they cost no frame.
-      // (Every container is kept in a node of its own.)
-      if (!value.nullInnerNode() || !isContainer(*value.nullInnerNode())) return false;
+      if (!opensFrame(value)) return false;
       stack.emplace_back(Frame::Role::null, Value(value), 1);
       return true;
     default:
       return false;
   }
+}
+
+// For a walk that keeps every leaf as it is: in a wide object, the members that `openPlain` enters
+// are found on several threads, and the walk passes the others by rather than taking each in turn.
+void enterContainersOnly(Frame& frame) {
+  if (frame.role != Frame::Role::object) return;
+  const auto& entries = frame.node.objectValue().dictionary.entries();
+  const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
+  if (chunks == 1) return;
+  frame.entered = joinedFromChunks<std::uint32_t>(
+      entries.size(), chunks,
+      [&](std::size_t begin, std::size_t end, std::vector<std::uint32_t>& positions) {
+        for (std::size_t i = begin; i < end; ++i) {
+          if (opensFrame(entries[i].second)) positions.push_back(static_cast<std::uint32_t>(i));
+        }
+      });
 }
 
 // A plain frame rebuilt when a child changed, else nothing.
@@ -253,7 +287,8 @@ class Detector {
     struct Open {
       Value::Object* object;
       std::size_t next;
-      bool leavesSettled;
+      // Set when the other members were settled in chunks: the positions of those still to walk.
+      std::optional<std::vector<std::uint32_t>> pathReaders;
     };
     std::vector<Open> stack;
     const auto open = [&](Value::Object* object) {
@@ -263,15 +298,16 @@ class Detector {
     while (!stack.empty()) {
       Open& top = stack.back();
       ValueMap& members = top.object->dictionary;
-      if (top.next == members.size()) {
+      const std::size_t count = top.pathReaders ? top.pathReaders->size() : members.size();
+      if (top.next == count) {
         stack.pop_back();
         if (!stack.empty()) leaveKey();  // the key that led to the finished object
         continue;
       }
-      const std::size_t i = top.next++;
+      const std::size_t i = top.pathReaders ? (*top.pathReaders)[top.next++] : top.next++;
       Value& member = members.valueAt(i);
-      if (!readsPath(member)) {
-        if (!top.leavesSettled) settled(member);
+      if (!top.pathReaders && !readsPath(member)) {
+        settled(member);
         continue;
       }
       enterKey(members.entries()[i].first);
@@ -355,20 +391,28 @@ class Detector {
   }
 
   // Settles the members of a wide object that read no key path, in chunks on several threads,
-  // and gives whether it did: a leaf is settled on its own, apart from the walk's path (wide-1000:
-  // 25 ms of the calling thread). Each chunk changes only its own members.
-  bool settleLeavesInChunks(ValueMap& members) {
-    // With enumeration maps every member reads its path; with nothing to detect, no leaf changes.
-    if (!m_enumMatcher.empty() || !(m_url || m_iso8601 || m_interval)) return false;
+  // and gives the positions of the others, which the walk still has to take with their key paths
+  // (wide-1000: 25 ms of the calling thread, and a pass over every member). Nothing for a small
+  // object, or where every member reads its path (enumeration maps). Each chunk changes only its
+  // own members.
+  std::optional<std::vector<std::uint32_t>> settleLeavesInChunks(ValueMap& members) {
+    if (!m_enumMatcher.empty()) return std::nullopt;
     const std::size_t chunks = chunksFor(members.size(), kMembersAChunk);
-    if (chunks == 1) return false;
-    forChunks(members.size(), chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        Value& member = members.valueAt(i);
-        if (!readsPath(member)) settled(member);
-      }
-    });
-    return true;
+    if (chunks == 1) return std::nullopt;
+    // With nothing to detect no leaf changes: the chunks only look for the members to walk.
+    const bool detecting = m_url || m_iso8601 || m_interval;
+    return joinedFromChunks<std::uint32_t>(
+        members.size(), chunks,
+        [&](std::size_t begin, std::size_t end, std::vector<std::uint32_t>& readers) {
+          for (std::size_t i = begin; i < end; ++i) {
+            Value& member = members.valueAt(i);
+            if (readsPath(member)) {
+              readers.push_back(static_cast<std::uint32_t>(i));
+            } else if (detecting) {
+              settled(member);
+            }
+          }
+        });
   }
 
   // Refines `value` in place down through the nullables and arrays around it (they share its
@@ -449,16 +493,23 @@ class IgnoredRemover {
     if (!openPlain(value, stack)) return false;
     Frame& frame = stack.back();
     if (frame.role != Frame::Role::object) return true;
+    enterContainersOnly(frame);
     // Members are matched once, on entry, by their key paths.
     const Value::Object& object = frame.node.objectValue();
     const auto& entries = object.dictionary.entries();
-    std::vector<std::string> keys = nfcKeys(object.names);
-    keys.emplace_back();
     frame.skipped.assign(entries.size(), 0);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      keys.back() = nfc(entries[i].first);
-      if (m_matcher.contains(keys)) frame.skipped[i] = frame.changed = true;
-    }
+    const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
+    // Per chunk: whether it left a member out. Each chunk marks only its own members.
+    std::vector<char> skips(chunks, 0);
+    forChunks(entries.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+      std::vector<std::string> keys = nfcKeys(object.names);
+      keys.emplace_back();
+      for (std::size_t i = begin; i < end; ++i) {
+        keys.back() = nfc(entries[i].first);
+        if (m_matcher.contains(keys)) frame.skipped[i] = skips[chunk] = 1;
+      }
+    });
+    for (const char skip : skips) frame.changed = frame.changed || skip;
     return true;
   }
 
@@ -513,7 +564,11 @@ class OptionalApplier {
   OptionalApplier(bool all, const std::vector<ValueMeta::OptionalProperty>& records)
       : m_all(all), m_matcher(records) {}
 
-  bool open(const Value& value, std::vector<Frame>& stack) const { return openPlain(value, stack); }
+  bool open(const Value& value, std::vector<Frame>& stack) const {
+    if (!openPlain(value, stack)) return false;
+    enterContainersOnly(stack.back());
+    return true;
+  }
   std::optional<Value> leaf(const Value&) const { return std::nullopt; }
   const Value* nextChild(Frame& frame) const { return nextChildOf(frame); }
   void childDone(Frame& frame, std::optional<Value> result) const {
@@ -542,21 +597,29 @@ class OptionalApplier {
     const auto& entries = object.dictionary.entries();
     const bool byPath = !m_all && !m_matcher.empty();
     if (!m_all && !byPath) return closePlain(frame);
-    std::vector<std::string> keys;
-    if (byPath) {
-      keys = nfcKeys(object.names);
-      keys.emplace_back();
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
+    // Every chunk writes only its own members' rewrites, in room made beforehand.
+    if (frame.results.empty()) frame.results.resize(frame.children);
+    std::vector<char> changes(chunks, 0);
+    forChunks(entries.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+      std::vector<std::string> keys;
       if (byPath) {
-        keys.back() = nfc(entries[i].first);
-        if (!m_matcher.contains(keys)) continue;
+        keys = nfcKeys(object.names);
+        keys.emplace_back();
       }
-      const Value* result = frame.rewritten(i);
-      const Value& current = result ? *result : entries[i].second;
-      if (current.is(Kind::null)) continue;
-      frame.setRewritten(i, Value::null(current));
-    }
+      for (std::size_t i = begin; i < end; ++i) {
+        if (byPath) {
+          keys.back() = nfc(entries[i].first);
+          if (!m_matcher.contains(keys)) continue;
+        }
+        std::optional<Value>& result = frame.results[i];
+        const Value& current = result ? *result : entries[i].second;
+        if (current.is(Kind::null)) continue;
+        result = Value::null(current);
+        changes[chunk] = 1;
+      }
+    });
+    for (const char change : changes) frame.changed = frame.changed || change;
     return closePlain(frame);
   }
 
@@ -572,7 +635,9 @@ class DictionaryApplier {
 
   bool open(const Value& value, std::vector<Frame>& stack) const {
     if (!value.is(Kind::object) || !m_matcher.contains(nfcKeys(value.objectValue().names))) {
-      return openPlain(value, stack);
+      if (!openPlain(value, stack)) return false;
+      enterContainersOnly(stack.back());
+      return true;
     }
     // The object becomes a dictionary of the merge of its member values, in key order.
     const Value::Object& object = value.objectValue();

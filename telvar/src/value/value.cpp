@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
 
 namespace telvar {
@@ -79,8 +80,22 @@ void Value::dropIndexes(std::size_t minMembers) noexcept {
       }
       if (Object* object = v->uniqueObject()) {
         if (object->dictionary.size() >= minMembers) object->dictionary.dropIndex();
-        for (ValueMap::Member& member : v->uniqueMembers()) {
-          if (mayHoldTables(member.second)) open.push_back(&member.second);
+        const std::span<ValueMap::Member> members = v->uniqueMembers();
+        const std::size_t chunks = chunksFor(members.size(), kMembersAChunk);
+        if (chunks == 1) {
+          for (ValueMap::Member& member : members) {
+            if (mayHoldTables(member.second)) open.push_back(&member.second);
+          }
+        } else {
+          // A wide record's members are mostly leaves: they are looked over on several threads.
+          std::vector<Value*> found = joinedFromChunks<Value*>(
+              members.size(), chunks,
+              [&](std::size_t begin, std::size_t end, std::vector<Value*>& part) {
+                for (std::size_t i = begin; i < end; ++i) {
+                  if (mayHoldTables(members[i].second)) part.push_back(&members[i].second);
+                }
+              });
+          open.insert(open.end(), found.begin(), found.end());
         }
       } else {
         for (Value& element : v->uniqueElements()) {
