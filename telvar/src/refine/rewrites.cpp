@@ -129,15 +129,61 @@ Value onlyChild(Frame& frame) {
 
 // The members with their rewrites, skipped ones left out.
 ValueMap rebuiltMembers(Frame& frame) {
-  const auto& entries = frame.node.objectValue().dictionary.entries();
-  ValueMap members;
-  members.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!frame.skipped.empty() && frame.skipped[i]) continue;
-    // The members of one object: their keys differ already.
+  const ValueMap& dictionary = frame.node.objectValue().dictionary;
+  const auto& entries = dictionary.entries();
+  const auto member = [&](std::size_t i) {
     Value* result = frame.rewritten(i);
-    members.appendAbsent(entries[i].first, result ? std::move(*result) : entries[i].second);
+    return ValueMap::Member(entries[i].first, result ? std::move(*result) : entries[i].second);
+  };
+  const bool skips = !frame.skipped.empty();
+  ValueMap members;
+  const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
+  if (chunks == 1) {
+    members.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (skips && frame.skipped[i]) continue;
+      // The members of one object: their keys differ already.
+      ValueMap::Member m = member(i);
+      members.appendAbsent(std::move(m.first), std::move(m.second));
+    }
+    return members;
   }
+  // A wide object's look-up table is filed on several threads, from its keys' hashes: read from
+  // the object's own table where it has one, else worked out in chunks.
+  std::vector<std::uint32_t> kept;
+  if (skips) {
+    kept = joinedFromChunks<std::uint32_t>(
+        entries.size(), chunks,
+        [&](std::size_t begin, std::size_t end, std::vector<std::uint32_t>& part) {
+          for (std::size_t i = begin; i < end; ++i) {
+            if (!frame.skipped[i]) part.push_back(static_cast<std::uint32_t>(i));
+          }
+        });
+  }
+  const std::size_t count = skips ? kept.size() : entries.size();
+  const auto position = [&](std::size_t j) -> std::size_t { return skips ? kept[j] : j; };
+  std::vector<std::uint32_t> hashes = dictionary.hashes();
+  if (skips || hashes.empty()) {
+    std::vector<std::uint32_t> keptHashes(count);
+    forChunks(count, chunksFor(count, kMembersAChunk),
+              [&](std::size_t, std::size_t begin, std::size_t end) {
+                for (std::size_t j = begin; j < end; ++j) {
+                  const std::size_t i = position(j);
+                  keptHashes[j] = hashes.empty() ? ValueMap::hashOf(entries[i].first) : hashes[i];
+                }
+              });
+    hashes = std::move(keptHashes);
+  }
+  // Appended one by one until the map has a table, then all at once.
+  std::size_t j = 0;
+  for (; j < count && !members.hashed(); ++j) {
+    ValueMap::Member m = member(position(j));
+    members.appendAbsent(std::move(m.first), std::move(m.second));
+  }
+  const std::size_t first = j;
+  members.appendAllAbsent(
+      count - first, [&](std::size_t k) { return member(position(first + k)); },
+      std::span<const std::uint32_t>(hashes).subspan(first));
   return members;
 }
 
@@ -597,11 +643,8 @@ class OptionalApplier {
     const auto& entries = object.dictionary.entries();
     const bool byPath = !m_all && !m_matcher.empty();
     if (!m_all && !byPath) return closePlain(frame);
-    const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
-    // Every chunk writes only its own members' rewrites, in room made beforehand.
-    if (frame.results.empty()) frame.results.resize(frame.children);
-    std::vector<char> changes(chunks, 0);
-    forChunks(entries.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    // The members made nullable in `[begin, end)`, handed to `made(i, value)` in order.
+    const auto nullables = [&](std::size_t begin, std::size_t end, const auto& made) {
       std::vector<std::string> keys;
       if (byPath) {
         keys = nfcKeys(object.names);
@@ -612,14 +655,26 @@ class OptionalApplier {
           keys.back() = nfc(entries[i].first);
           if (!m_matcher.contains(keys)) continue;
         }
-        std::optional<Value>& result = frame.results[i];
+        const Value* result = frame.rewritten(i);
         const Value& current = result ? *result : entries[i].second;
-        if (current.is(Kind::null)) continue;
-        result = Value::null(current);
-        changes[chunk] = 1;
+        if (!current.is(Kind::null)) made(i, Value::null(current));
       }
-    });
-    for (const char change : changes) frame.changed = frame.changed || change;
+    };
+    const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
+    if (chunks == 1) {
+      nullables(0, entries.size(), [&](std::size_t i, Value v) { frame.setRewritten(i, std::move(v)); });
+      return closePlain(frame);
+    }
+    // A wide object's members are looked at on several threads, and what they make is stored
+    // here: storage for every member's rewrite is made only once one is needed.
+    using Made = std::pair<std::uint32_t, Value>;
+    std::vector<Made> made = joinedFromChunks<Made>(
+        entries.size(), chunks, [&](std::size_t begin, std::size_t end, std::vector<Made>& part) {
+          nullables(begin, end, [&](std::size_t i, Value v) {
+            part.emplace_back(static_cast<std::uint32_t>(i), std::move(v));
+          });
+        });
+    for (Made& m : made) frame.setRewritten(m.first, std::move(m.second));
     return closePlain(frame);
   }
 
