@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "telvar/threads/chunks.h"
+
 #include "support/small_stack.h"
 #include "support/value_print.h"
 #include "support/values.h"
@@ -397,6 +399,94 @@ TEST(ApplyingDictionaryObjects, DatesWrittenInDifferentWaysFoldToAnUnknownValueI
               Value::dictionary({"Unknown", "d"}, Value::mixed()))
         << json;
   }
+}
+
+// ---- Wide objects -------------------------------------------------------------------------------
+
+// Two records, the first wider than several threads' shares of members: its members cycle
+// through every kind the rewrites treat apart, and the second record makes most of them nullable
+// (nullables of scalars and of containers alike).
+std::string wideRecords() {
+  static const char* const kValues[] = {
+      "1", "\"v\"", "\"https://example.com/a\"", "\"2024-01-02T03:04:05Z\"", "1700000000",
+      "null", "2.5", R"({"x": 1, "u": "https://a.io"})",
+      R"([{"a": 1, "b": "2024-01-02T03:04:05Z"}, {"a": 2}])", "[]", R"({"bio": "b", "age": null})",
+      R"({"x": 1, "y": 2.5})", "[[1], [2, null]]"};
+  std::string json = "[{";
+  for (std::size_t i = 0; i < 3 * kMembersAChunk; ++i) {
+    if (i > 0) json += ", ";
+    json += "\"k" + std::to_string(i) + "\": " + kValues[i % std::size(kValues)];
+  }
+  return json + R"(}, {"k0": 5, "k7": {"x": 2}}])";
+}
+
+// Detection and the three rewrites, in the order a generator runs them.
+Value refinedAll(Value sample, const ValueMeta& meta) {
+  Value value = detected(std::move(sample), meta, {}, kRoot);
+  value = removingIgnoredProperties(value, meta);
+  value = applyingOptionalProperties(value, meta);
+  return applyingDictionaryObjects(value, meta);
+}
+
+// Equal, and every member in the same place and found by its key.
+void expectSameMembers(const Value& a, const Value& b) {
+  ASSERT_EQ(a, b);
+  const ValueMap& x = a.arrayValue().values[0].objectValue().dictionary;
+  const ValueMap& y = b.arrayValue().values[0].objectValue().dictionary;
+  ASSERT_EQ(x.size(), y.size());
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    ASSERT_EQ(x.entries()[i].first, y.entries()[i].first) << i;
+    ASSERT_EQ(x.find(x.entries()[i].first), &x.entries()[i].second) << i;
+  }
+}
+
+TEST(Rewrites, AWideObjectRefinesAsInOnePass) {
+  if (chunksFor(3 * kMembersAChunk, kMembersAChunk) == 1) {
+    GTEST_SKIP() << "one processor: no chunks to test";
+  }
+  // An array of records in the last chunk (13 kinds of member: k8, k21, ...).
+  const std::string kLast = "k" + std::to_string(3 * kMembersAChunk - 11);
+  const std::string json = wideRecords();
+  ValueMeta byPath(true, true, true, records<IgnoredProperty>({"k3", "k10.age", "k7.u"}),
+                   records<DictionaryObject>({"k11", "k24"}), false,
+                   records<ValueMeta::OptionalProperty>({"k0", "k7.x", kLast + ".a"}));
+  ValueMeta all = byPath;
+  all.setAllPropertiesOptional(true);
+  for (const ValueMeta& meta : {byPath, all, ValueMeta()}) {
+    const Value held = parsed(json);
+    const Value chunked = refinedAll(parsed(json), meta);
+    const Value fromShared = refinedAll(held, meta);
+    const telvar::ChunkLimit onePass(1);
+    expectSameMembers(chunked, refinedAll(parsed(json), meta));
+    expectSameMembers(fromShared, chunked);
+  }
+
+  const Value root = refinedAll(parsed(json), byPath);
+  const Value& record = root.arrayValue().values[0];
+  const ValueMap& members = record.objectValue().dictionary;
+  EXPECT_EQ(members.size(), 3 * kMembersAChunk - 1);
+  EXPECT_EQ(members.find("k3"), nullptr);
+  EXPECT_EQ(*members.find("k0"), Value::null(integer(1)));  // a merge keeps the first number
+  EXPECT_EQ(*members.find("k2"), Value::null(Value::url({"https://example.com/a"})));
+  EXPECT_EQ(*members.find("k16"), Value::null(Value::date(Value::DateKind::iso8601)));
+  EXPECT_EQ(*members.find("k17"),
+            Value::null(Value::date(Value::DateKind::timeIntervalSince1970)));
+  EXPECT_EQ(*members.find("k7"),
+            object({"Unknown", "k7"}, {{"x", Value::null(integer(1))}}));
+  const Value* k10 = members.find("k10")->nullInnerNode();
+  ASSERT_NE(k10, nullptr);
+  EXPECT_EQ(*k10, object({"Unknown", "k10"}, {{"bio", Value::string("b")}}));
+  EXPECT_EQ(*members.find("k24"),
+            Value::null(Value::dictionary({"Unknown", "k24"}, number(2.5))));
+  // Inside an array in the last chunk, by its path alone.
+  const auto elementMember = [&](const std::string& key) {
+    const Value* array = members.find(key)->nullInnerNode();
+    EXPECT_NE(array, nullptr) << key;
+    return array ? *array->arrayValue().values[0].objectValue().dictionary.find("a")
+                 : Value::empty();
+  };
+  EXPECT_EQ(elementMember(kLast), Value::null(integer(1)));
+  EXPECT_EQ(elementMember("k8"), integer(1));
 }
 
 // ---- Depth ------------------------------------------------------------------------------------
