@@ -12,6 +12,7 @@
 #include "support/stack_budget.h"
 #include "support/value_print.h"
 #include "telvar/parse/json_grammar.h"
+#include "telvar/threads/chunks.h"
 
 namespace telvar {
 namespace {
@@ -175,6 +176,41 @@ TEST(ValueMap, TablesAreDroppedInsideNullableMembersToo) {
   value.dropIndexes(100);
   EXPECT_FALSE(wide.hashed());
   EXPECT_EQ(*wide.find("k299"), integer(299));
+}
+
+TEST(ValueMap, TablesAreDroppedAmongTheMembersOfAWideObject) {
+  // The members of an object wider than a thread's share are looked over on several threads:
+  // every wide object among them loses its table, in the first and the last chunk, in a nullable
+  // and in an array alike.
+  const std::size_t count = 3 * kMembersAChunk;
+  const std::string inner = "{" + numberedMembers(300) + "}";
+  std::string sample = "[{";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) sample += ",";
+    sample += "\"m" + std::to_string(i) + "\":";
+    sample += i == 0 || i == count - 1 ? inner : i == count / 2 ? "[" + inner + "]" : "1";
+  }
+  sample += "}, {\"m1\": 1}]";  // the second record makes every other member nullable
+  auto parsed = jsonMergingValueParser().parse(sample);
+  ASSERT_TRUE(parsed);
+  Value value = std::move(parsed->output);
+  const ValueMap& record = value.arrayValue().values[0].objectValue().dictionary;
+  const ValueMap& first = record.find("m0")->nullInnerNode()->objectValue().dictionary;
+  const ValueMap& middle = record.find("m" + std::to_string(count / 2))
+                               ->nullInnerNode()
+                               ->arrayValue()
+                               .values[0]
+                               .objectValue()
+                               .dictionary;
+  const ValueMap& last =
+      record.find("m" + std::to_string(count - 1))->nullInnerNode()->objectValue().dictionary;
+  ASSERT_TRUE(record.hashed() && first.hashed() && middle.hashed() && last.hashed());
+  value.dropIndexes(100);
+  EXPECT_FALSE(record.hashed());
+  EXPECT_FALSE(first.hashed());
+  EXPECT_FALSE(middle.hashed());
+  EXPECT_FALSE(last.hashed());
+  EXPECT_EQ(*last.find("k299"), integer(299));
 }
 
 TEST(ValueMap, AMapOfManyMegabytesFindsEachMemberAndNoOther) {
