@@ -468,15 +468,16 @@ class Detector {
     while (true) {
       switch (v->kind()) {
         case Kind::null:
-          if (Value* inner = v->uniqueNullInner()) {
-            v = inner;
-            continue;
-          }
+          // Asked first: most members of a wide record are such.
           if (!v->nullInnerNode()) {  // a plain null, or a nullable scalar kept in place
             if (const std::optional<Value> inner = v->nullInner()) {
               if (auto refined = leaf(*inner)) *v = Value::null(std::move(*refined));
             }
             return nullptr;
+          }
+          if (Value* inner = v->uniqueNullInner()) {
+            v = inner;
+            continue;
           }
           break;
         case Kind::array: {
