@@ -11,6 +11,7 @@
 #include "corpus.h"
 #include "telvar/parse/json_grammar.h"
 #include "telvar/refine/rewrites.h"
+#include "telvar/threads/chunks.h"
 
 namespace {
 
@@ -104,6 +105,38 @@ BENCHMARK(BM_RefineWideObject)
     ->Arg(12500)
     ->Arg(25000)
     ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Wide records as a generator refines them: the sample it parsed is given up and refined in
+// place, with the detections on and no records, and its look-up tables dropped after. The merged
+// record has 2,000 members a record; parsing and freeing are not timed.
+void BM_RefineWideRecordsInPlace(benchmark::State& state) {
+  const std::string text = telvar::bench::wideRecordsCorpus(static_cast<int>(state.range(0)), 2000);
+  const telvar::ValueMeta detecting(true, true, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto parsed = telvar::jsonMergingValueParser().parse(text);
+    if (!parsed) throw std::runtime_error("benchmark sample does not parse");
+    Value sample = std::move(parsed->output);
+    parsed.reset();
+    state.ResumeTiming();
+    Value v = telvar::detected(std::move(sample), detecting, {}, {"Unknown"});
+    v = telvar::removingIgnoredProperties(v, detecting);
+    v = telvar::applyingOptionalProperties(v, detecting);
+    v = telvar::applyingDictionaryObjects(v, detecting);
+    v.dropIndexes(telvar::kMembersAChunk);
+    benchmark::DoNotOptimize(v);
+    state.PauseTiming();
+    v = Value();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 2000);
+}
+BENCHMARK(BM_RefineWideRecordsInPlace)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

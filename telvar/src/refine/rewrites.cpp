@@ -1,6 +1,7 @@
 #include "telvar/refine/rewrites.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,8 @@ struct Frame {
   };
 
   Role role;
+  bool changed = false;
+  std::uint32_t nextEntered = 0;  // the next of `entered`
   Value node;
   Value owned;
   std::size_t children;
@@ -45,10 +48,9 @@ struct Frame {
   // changes nothing in a wide object allocates nothing for it.
   std::vector<std::optional<Value>> results;
   std::vector<char> skipped;  // members left out (ignored properties)
-  // Set for a wide object whose leaves the walk keeps: the positions of the members it enters.
-  std::optional<std::vector<std::uint32_t>> entered;
-  std::size_t nextEntered = 0;
-  bool changed = false;
+  // For a wide object whose leaves the walk keeps: the positions of the members it enters, the
+  // only ones it visits. Held apart: most frames have none.
+  std::unique_ptr<std::vector<std::uint32_t>> entered;
 
   Frame(Role r, Value n, std::size_t count) : role(r), node(std::move(n)), children(count) {}
 
@@ -143,8 +145,8 @@ ValueMap rebuiltMembers(Frame& frame) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (skips && frame.skipped[i]) continue;
       // The members of one object: their keys differ already.
-      ValueMap::Member m = member(i);
-      members.appendAbsent(std::move(m.first), std::move(m.second));
+      Value* result = frame.rewritten(i);
+      members.appendAbsent(entries[i].first, result ? std::move(*result) : entries[i].second);
     }
     return members;
   }
@@ -241,13 +243,13 @@ void enterContainersOnly(Frame& frame) {
   const auto& entries = frame.node.objectValue().dictionary.entries();
   const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
   if (chunks == 1) return;
-  frame.entered = joinedFromChunks<std::uint32_t>(
+  frame.entered = std::make_unique<std::vector<std::uint32_t>>(joinedFromChunks<std::uint32_t>(
       entries.size(), chunks,
       [&](std::size_t begin, std::size_t end, std::vector<std::uint32_t>& positions) {
         for (std::size_t i = begin; i < end; ++i) {
           if (opensFrame(entries[i].second)) positions.push_back(static_cast<std::uint32_t>(i));
         }
-      });
+      }));
 }
 
 // A plain frame rebuilt when a child changed, else nothing.
@@ -545,18 +547,28 @@ class IgnoredRemover {
     const Value::Object& object = frame.node.objectValue();
     const auto& entries = object.dictionary.entries();
     frame.skipped.assign(entries.size(), 0);
-    const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
-    // Per chunk: whether it left a member out. Each chunk marks only its own members.
-    std::vector<char> skips(chunks, 0);
-    forChunks(entries.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    // Marks the members of `[begin, end)` to leave out, and gives whether there are any.
+    const auto skip = [&](std::size_t begin, std::size_t end) {
       std::vector<std::string> keys = nfcKeys(object.names);
       keys.emplace_back();
+      bool any = false;
       for (std::size_t i = begin; i < end; ++i) {
         keys.back() = nfc(entries[i].first);
-        if (m_matcher.contains(keys)) frame.skipped[i] = skips[chunk] = 1;
+        if (m_matcher.contains(keys)) frame.skipped[i] = any = true;
       }
+      return any;
+    };
+    const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
+    if (chunks == 1) {
+      frame.changed = skip(0, entries.size());
+      return true;
+    }
+    // A wide object's members are matched on several threads, each marking only its own.
+    std::vector<char> skips(chunks, 0);
+    forChunks(entries.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+      skips[chunk] = skip(begin, end);
     });
-    for (const char skip : skips) frame.changed = frame.changed || skip;
+    for (const char any : skips) frame.changed = frame.changed || any;
     return true;
   }
 
