@@ -252,13 +252,25 @@ void enterContainersOnly(Frame& frame) {
       }));
 }
 
+// The object rebuilt from a frame: its members (`rebuiltMembers`) under `names`, and the frame's
+// key order less the members left out, made by `keys` only when the order is not the members'
+// own (a wide object's would be a list of all its keys, copied and compared for nothing).
+template <class Keys>
+Value rebuiltObject(Frame& frame, Names names, const Keys& keys) {
+  if (frame.node.objectValue().keysInMemberOrder()) {
+    return Value::object(std::move(names), rebuiltMembers(frame));
+  }
+  return Value::object(std::move(names), rebuiltMembers(frame), keys());
+}
+
 // A plain frame rebuilt when a child changed, else nothing.
 std::optional<Value> closePlain(Frame& frame) {
   if (!frame.changed) return std::nullopt;
   switch (frame.role) {
     case Frame::Role::object: {
       const Value::Object& object = frame.node.objectValue();
-      return Value::object(object.names, rebuiltMembers(frame), object.orderedKeys().toVector());
+      return rebuiltObject(frame, object.names,
+                           [&] { return object.orderedKeys().toVector(); });
     }
     case Frame::Role::array:
       return rebuiltArray(frame);
@@ -370,8 +382,8 @@ class Detector {
   std::optional<Value> close(Frame& frame) const {
     switch (frame.role) {
       case Frame::Role::object:
-        return Value::object(m_path, rebuiltMembers(frame),
-                             frame.node.objectValue().orderedKeys().toVector());
+        return rebuiltObject(frame, m_path,
+                             [&] { return frame.node.objectValue().orderedKeys().toVector(); });
       case Frame::Role::merged: {
         std::vector<Value> values;
         values.push_back(onlyChild(frame));
@@ -580,8 +592,8 @@ class IgnoredRemover {
 
   std::optional<Value> close(Frame& frame) const {
     if (!frame.changed || frame.role != Frame::Role::object) return closePlain(frame);
-    const Value::Object& object = frame.node.objectValue();
-    return Value::object(object.names, rebuiltMembers(frame), keptKeys(frame));
+    return rebuiltObject(frame, frame.node.objectValue().names,
+                         [&] { return keptKeys(frame); });
   }
 
  private:
