@@ -103,13 +103,20 @@ class ValueRep {
   [[nodiscard]] bool innerInPlace() const noexcept { return m_raw[1] == kInPlaceInner; }
   [[nodiscard]] bool innerAbsent() const noexcept { return m_raw[1] == kPlainNull; }
   /// The inner value a null holds in place, whose case `numberTag` marks a number.
+  /// Made in one store (see `words`): a refinement reads back whole the inner value of every
+  /// nullable member of a wide record.
   [[nodiscard]] ValueRep heldInner(unsigned char numberTag) const noexcept {
+    std::uint64_t low;
+    std::uint64_t high;
+    std::memcpy(&low, m_raw, 8);
+    std::memcpy(&high, m_raw + 8, 8);
+    // The inner value's bytes are this one's from byte 2 on: its case and small payload, then a
+    // text (bytes 4-15) or, after two unused bytes, a number (bytes 8-15).
     ValueRep inner(m_raw[2]);
-    inner.m_raw[1] = m_raw[3];
     if (m_raw[2] == numberTag) {
-      std::memcpy(inner.m_raw + 8, m_raw + 8, 8);
+      ShortText::store(inner.m_raw, (low >> 16) & 0xFFFF, high);
     } else {
-      std::memcpy(inner.m_raw + 2, m_raw + 4, kInPlaceInnerText);
+      ShortText::store(inner.m_raw, (low >> 16) | (high << 48), high >> 16);
     }
     return inner;
   }
