@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "refine/path_matcher.h"
-#include "telvar/value/detectable.h"
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
+#include "telvar/value/detectable.h"
 #include "telvar/value/merge.h"
 #include "telvar/value/url.h"
 #include "value/members.h"
@@ -269,8 +269,7 @@ std::optional<Value> closePlain(Frame& frame) {
   switch (frame.role) {
     case Frame::Role::object: {
       const Value::Object& object = frame.node.objectValue();
-      return rebuiltObject(frame, object.names,
-                           [&] { return object.orderedKeys().toVector(); });
+      return rebuiltObject(frame, object.names, [&] { return object.orderedKeys().toVector(); });
     }
     case Frame::Role::array:
       return rebuiltArray(frame);
@@ -592,8 +591,7 @@ class IgnoredRemover {
 
   std::optional<Value> close(Frame& frame) const {
     if (!frame.changed || frame.role != Frame::Role::object) return closePlain(frame);
-    return rebuiltObject(frame, frame.node.objectValue().names,
-                         [&] { return keptKeys(frame); });
+    return rebuiltObject(frame, frame.node.objectValue().names, [&] { return keptKeys(frame); });
   }
 
  private:
@@ -687,7 +685,8 @@ class OptionalApplier {
     };
     const std::size_t chunks = chunksFor(entries.size(), kMembersAChunk);
     if (chunks == 1) {
-      nullables(0, entries.size(), [&](std::size_t i, Value v) { frame.setRewritten(i, std::move(v)); });
+      nullables(0, entries.size(),
+                [&](std::size_t i, Value v) { frame.setRewritten(i, std::move(v)); });
       return closePlain(frame);
     }
     // A wide object's members are looked at on several threads, and what they make is stored

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "telvar/threads/chunks.h"
-
 #include "support/small_stack.h"
 #include "support/value_print.h"
 #include "support/values.h"
+#include "telvar/threads/chunks.h"
 
 namespace telvar {
 namespace {
@@ -407,11 +406,19 @@ TEST(ApplyingDictionaryObjects, DatesWrittenInDifferentWaysFoldToAnUnknownValueI
 // through every kind the rewrites treat apart, and the second record makes most of them nullable
 // (nullables of scalars and of containers alike).
 std::string wideRecords() {
-  static const char* const kValues[] = {
-      "1", "\"v\"", "\"https://example.com/a\"", "\"2024-01-02T03:04:05Z\"", "1700000000",
-      "null", "2.5", R"({"x": 1, "u": "https://a.io"})",
-      R"([{"a": 1, "b": "2024-01-02T03:04:05Z"}, {"a": 2}])", "[]", R"({"bio": "b", "age": null})",
-      R"({"x": 1, "y": 2.5})", "[[1], [2, null]]"};
+  static const char* const kValues[] = {"1",
+                                        "\"v\"",
+                                        "\"https://example.com/a\"",
+                                        "\"2024-01-02T03:04:05Z\"",
+                                        "1700000000",
+                                        "null",
+                                        "2.5",
+                                        R"({"x": 1, "u": "https://a.io"})",
+                                        R"([{"a": 1, "b": "2024-01-02T03:04:05Z"}, {"a": 2}])",
+                                        "[]",
+                                        R"({"bio": "b", "age": null})",
+                                        R"({"x": 1, "y": 2.5})",
+                                        "[[1], [2, null]]"};
   std::string json = "[{";
   for (std::size_t i = 0; i < 3 * kMembersAChunk; ++i) {
     if (i > 0) json += ", ";
@@ -469,15 +476,12 @@ TEST(Rewrites, AWideObjectRefinesAsInOnePass) {
   EXPECT_EQ(*members.find("k0"), Value::null(integer(1)));  // a merge keeps the first number
   EXPECT_EQ(*members.find("k2"), Value::null(Value::url({"https://example.com/a"})));
   EXPECT_EQ(*members.find("k16"), Value::null(Value::date(Value::DateKind::iso8601)));
-  EXPECT_EQ(*members.find("k17"),
-            Value::null(Value::date(Value::DateKind::timeIntervalSince1970)));
-  EXPECT_EQ(*members.find("k7"),
-            object({"Unknown", "k7"}, {{"x", Value::null(integer(1))}}));
+  EXPECT_EQ(*members.find("k17"), Value::null(Value::date(Value::DateKind::timeIntervalSince1970)));
+  EXPECT_EQ(*members.find("k7"), object({"Unknown", "k7"}, {{"x", Value::null(integer(1))}}));
   const Value* k10 = members.find("k10")->nullInnerNode();
   ASSERT_NE(k10, nullptr);
   EXPECT_EQ(*k10, object({"Unknown", "k10"}, {{"bio", Value::string("b")}}));
-  EXPECT_EQ(*members.find("k24"),
-            Value::null(Value::dictionary({"Unknown", "k24"}, number(2.5))));
+  EXPECT_EQ(*members.find("k24"), Value::null(Value::dictionary({"Unknown", "k24"}, number(2.5))));
   // Inside an array in the last chunk, by its path alone.
   const auto elementMember = [&](const std::string& key) {
     const Value* array = members.find(key)->nullInnerNode();
