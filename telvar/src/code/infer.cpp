@@ -117,14 +117,22 @@ class Inferrer {
                             const detail::Shared<Names>& owner, std::vector<Property>& properties,
                             std::size_t chunks) {
     std::vector<std::size_t> firstOf(chunks + 1);
-    forChunks(keys.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-      std::size_t members = 0;
-      for (std::size_t i = begin; i < end; ++i) {
-        members += detail::memberAt(keys, dictionary, i) != nullptr;
+    const auto& entries = dictionary.entries();
+    if (!entries.empty() && keys.size() == entries.size() && &keys[0] == &entries[0].first) {
+      // The keys are the members' own: each has its member, and no pass is needed to count them.
+      for (std::size_t chunk = 0; chunk <= chunks; ++chunk) {
+        firstOf[chunk] = chunkBegin(keys.size(), chunks, chunk);
       }
-      firstOf[chunk + 1] = members;
-    });
-    for (std::size_t chunk = 0; chunk < chunks; ++chunk) firstOf[chunk + 1] += firstOf[chunk];
+    } else {
+      forChunks(keys.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        std::size_t members = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+          members += detail::memberAt(keys, dictionary, i) != nullptr;
+        }
+        firstOf[chunk + 1] = members;
+      });
+      for (std::size_t chunk = 0; chunk < chunks; ++chunk) firstOf[chunk + 1] += firstOf[chunk];
+    }
     // The storage's pages are taken on several threads before the calling thread fills it (see
     // `zeroed`), so that it does not take a page fault on each page. `properties` is a new frame's,
     // empty: the bytes zeroed hold no property yet.

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "telvar/threads/chunks.h"
 #include "telvar/unicode/text.h"
@@ -65,7 +66,30 @@ ValueMap& ValueMap::operator=(ValueMap&& other) noexcept {
 ValueMap::~ValueMap() { clear(); }
 
 void ValueMap::clear() noexcept {
-  for (std::uint32_t i = 0; i < m_size; ++i) m_data[i].~Member();
+  const auto destroy = [this](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) m_data[i].~Member();
+  };
+  // A wide record's members are let go of on several threads: one by one, the merged record of
+  // a thousand wide records held up the calling thread after inference. Their counts are atomic.
+  if (const std::size_t chunks = chunksFor(m_size, kMembersAChunk); chunks > 1) {
+    std::vector<char> done;
+    try {
+      done.assign(chunks, 0);
+      forChunks(m_size, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        destroy(begin, end);
+        done[chunk] = 1;
+      });
+    } catch (...) {
+      // The work could not be handed out (no memory): what is left goes here.
+      for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        if (done.empty() || !done[chunk]) {
+          destroy(chunkBegin(m_size, chunks, chunk), chunkBegin(m_size, chunks, chunk + 1));
+        }
+      }
+    }
+  } else {
+    destroy(0, m_size);
+  }
   if (m_capacity != kExternal && m_data) std::free(m_data);
   m_data = nullptr;
   m_size = m_capacity = 0;

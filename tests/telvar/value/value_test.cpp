@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,47 @@ TEST(ValueMap, AMapOfManyMegabytesFindsEachMemberAndNoOther) {
   for (int i = kMembers; i < kMembers + 1000; ++i) {
     ASSERT_EQ(map.find("member" + std::to_string(i)), nullptr);
   }
+}
+
+TEST(ValueMap, AWideMapLetGoOfLeavesWhatItSharedWhole) {
+  // A map this wide lets go of its members on several threads (run under the sanitizers too);
+  // its members share nodes and texts with each other and with a copy that outlives it, so each
+  // count is taken down on several threads at once and must come out right.
+  constexpr int kMembers = 5 * static_cast<int>(kMembersAChunk);
+  const Value sharedObject = json(R"({"a": [1, "text that is longer than any key kept inline"]})");
+  const Value sharedText = Value::string("a text of its own that no key holds in place");
+  const auto member = [&](int i) {
+    switch (i % 6) {
+      case 0:
+        return sharedObject;
+      case 1:
+        return sharedText;
+      case 2:
+        return Value::null(integer(i));
+      case 3:
+        return Value::null(sharedObject);
+      case 4:
+        return Value::array({}, {integer(i), sharedText});
+      default:
+        return Value::string("a member's own text, longer than a key inline " + std::to_string(i));
+    }
+  };
+  const auto key = [](int i) {
+    // Every other key is too long to be kept in place, and so is a counted text of its own.
+    return (i % 2 ? "a key too long to be held in place " : "k") + std::to_string(i);
+  };
+  std::optional<ValueMap> wide(std::in_place);
+  for (int i = 0; i < kMembers; ++i) wide->appendAbsent(key(i), member(i));
+  if (chunksFor(wide->size(), kMembersAChunk) == 1) GTEST_SKIP() << "one processor: no chunks";
+  const ValueMap copy = *wide;
+  wide.reset();
+  ASSERT_EQ(copy.size(), static_cast<std::size_t>(kMembers));
+  for (int i = 0; i < kMembers; ++i) {
+    ASSERT_EQ(copy.entries()[i].first, key(i)) << i;
+    ASSERT_EQ(copy.entries()[i].second, member(i)) << i;
+  }
+  EXPECT_EQ(sharedObject, json(R"({"a": [1, "text that is longer than any key kept inline"]})"));
+  EXPECT_EQ(sharedText.stringValue(), "a text of its own that no key holds in place");
 }
 
 TEST(ValueMap, TheHashesReadFromTheTableAreThoseOfTheKeys) {
