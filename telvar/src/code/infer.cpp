@@ -115,7 +115,10 @@ class Inferrer {
   // thread. The members are counted first, so that each chunk writes its own part of `properties`.
   static void inferInChunks(const KeyList& keys, const ValueMap& dictionary, const Names& names,
                             const detail::Shared<Names>& owner, std::vector<Property>& properties,
-                            std::size_t chunks) {
+                            std::size_t threads) {
+    // Each thread's share is cut in four, so that the share of a thread held up by other work on
+    // the machine is taken over in part by the threads that are done.
+    const std::size_t chunks = threads * 4;
     std::vector<std::size_t> firstOf(chunks + 1);
     const auto& entries = dictionary.entries();
     if (!entries.empty() && keys.size() == entries.size() && &keys[0] == &entries[0].first) {
