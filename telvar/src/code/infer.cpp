@@ -110,15 +110,16 @@ class Inferrer {
     }
   }
 
-  // Infers the members of a wide object on several threads, each with an inferrer (and owner node)
-  // of its own, since the code model's counts are plain; one by one they would hold up the calling
-  // thread. The members are counted first, so that each chunk writes its own part of `properties`.
+  // Infers the members of a wide object on several threads, each chunk with an inferrer (and
+  // owner node) of its own, since the code model's counts are plain; one by one they would hold up
+  // the calling thread. The members are counted first, so that each chunk writes its own part of
+  // `properties`.
   static void inferInChunks(const KeyList& keys, const ValueMap& dictionary, const Names& names,
                             const detail::Shared<Names>& owner, std::vector<Property>& properties,
                             std::size_t threads) {
-    // Each thread's share is cut in four, so that the share of a thread held up by other work on
+    // Each thread's share is cut in eight, so that the share of a thread held up by other work on
     // the machine is taken over in part by the threads that are done.
-    const std::size_t chunks = threads * 4;
+    const std::size_t chunks = threads * 8;
     std::vector<std::size_t> firstOf(chunks + 1);
     const auto& entries = dictionary.entries();
     if (!entries.empty() && keys.size() == entries.size() && &keys[0] == &entries[0].first) {
@@ -136,25 +137,44 @@ class Inferrer {
       });
       for (std::size_t chunk = 0; chunk < chunks; ++chunk) firstOf[chunk + 1] += firstOf[chunk];
     }
-    // The storage's pages are taken on several threads before the calling thread fills it (see
-    // `zeroed`), so that it does not take a page fault on each page. `properties` is a new frame's,
-    // empty: the bytes zeroed hold no property yet.
+    // The storage's pages are taken on several threads before one thread fills it (see `zeroed`),
+    // so that it does not take a page fault on each page. `properties` is a new frame's, empty:
+    // the bytes zeroed hold no property yet.
     properties.reserve(firstOf[chunks]);
     if (properties.capacity() * sizeof(Property) >= kZeroedOnThreads) {
       zeroed(properties.data(), properties.capacity() * sizeof(Property));
     }
-    properties.resize(firstOf[chunks],
-                      Property{MemberPath(), PropertyType::optional(std::nullopt)});
-    forChunks(keys.size(), chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    // Never moved: it has room for every property from here on.
+    Property* const storage = properties.data();
+    const auto inferChunk = [&](std::size_t chunk) {
       Inferrer inferrer;
       const detail::Shared<Names> own = chunk == 0 ? owner : detail::Shared<Names>::make(names);
-      Property* out = properties.data() + firstOf[chunk];
-      for (std::size_t i = begin; i < end; ++i) {
+      Property* out = storage + firstOf[chunk];
+      for (std::size_t i = chunkBegin(keys.size(), chunks, chunk);
+           i < chunkBegin(keys.size(), chunks, chunk + 1); ++i) {
         if (const Value* member = detail::memberAt(keys, dictionary, i)) {
           *out++ = Property{MemberPath(own, keys[i]), inferrer.typeOf(*member)};
         }
       }
-    });
+    };
+    // A vector makes its elements on one thread, which took as long as inferring them all on
+    // several: it makes them a part at a time, each part while the other threads infer the
+    // properties of the part before it.
+    constexpr std::size_t kParts = 4;
+    const auto firstChunkOf = [&](std::size_t part) { return part * chunks / kParts; };
+    const Property unset{MemberPath(), PropertyType::optional(std::nullopt)};
+    properties.resize(firstOf[firstChunkOf(1)], unset);
+    for (std::size_t part = 0; part < kParts; ++part) {
+      const std::size_t first = firstChunkOf(part);
+      const std::size_t pieces = firstChunkOf(part + 1) - first + 1;
+      forChunks(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
+        if (piece > 0) {
+          inferChunk(first + piece - 1);
+        } else if (part + 1 < kParts) {
+          properties.resize(firstOf[firstChunkOf(part + 2)], unset);
+        }
+      });
+    }
   }
 
  private:
