@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/small_stack.h"
 #include "support/values.h"
 #include "telvar/code/code.h"
+#include "telvar/threads/chunks.h"
 
 namespace telvar {
 namespace {
@@ -36,6 +41,60 @@ TEST(Inference, KeysWithoutAMemberAreSkipped) {
       Object::inferredProperties(KeyList(keys.data(), nullptr, keys.size()), members, {"M"});
   EXPECT_EQ(properties, (std::vector<Property>{{{"M", "a"}, prim(Primitive::bool_())},
                                                {{"M", "b"}, prim(Primitive::int_())}}));
+}
+
+// A member of each kind the inference tells apart, by position.
+Value wideMember(int i, const std::string& key) {
+  switch (i % 9) {
+    case 0:
+      return integer(i);
+    case 1:
+      return Value::number(Value::Number::double_(0.5));
+    case 2:
+      return Value::string("text");
+    case 3:
+      return Value::null(integer(i));
+    case 4:
+      return Value::null();
+    case 5:
+      return object({"M", key}, {{"x", integer(1)}, {"y", Value::null(Value::string("t"))}});
+    case 6:
+      return Value::array({"M", key}, {Value::bool_(true)});
+    case 7:
+      return Value::array({"M", key}, {object({"M", key}, {{"z", integer(2)}})});
+    default:
+      return Value::null(object({"M", key}, {{"w", Value::bool_(false)}}));
+  }
+}
+
+TEST(Inference, AWideObjectIsInferredAsInOnePass) {
+  // Wide enough to be inferred in chunks on several threads: the properties, their paths and
+  // types, must be those of one pass, whether the keys are the members' own or a list of their
+  // own in another order with keys that have no member (runs of them leave some chunks empty).
+  constexpr int kMembers = 5 * static_cast<int>(kMembersAChunk);
+  if (chunksFor(kMembers, kMembersAChunk) == 1) GTEST_SKIP() << "one processor: no chunks";
+  ValueMap members;
+  std::vector<Key> keys;
+  for (int i = 0; i < kMembers; ++i) {
+    const std::string key = "m" + std::to_string(i);
+    members.appendAbsent(key, wideMember(i, key));
+    keys.emplace_back(key);
+    if (i % 7 == 0 || (i > kMembers / 3 && i < kMembers / 3 + 9000)) {
+      keys.emplace_back("gone" + std::to_string(i));
+    }
+  }
+  std::reverse(keys.begin(), keys.end());
+  const KeyList listed(keys.data(), nullptr, keys.size());
+  const Value root = Value::object({"M"}, members);
+  const std::vector<Property> chunked = Object::inferredProperties(listed, members, {"M"});
+  const Code chunkedCode(root);
+  const ChunkLimit onePass(1);
+  const std::vector<Property> whole = Object::inferredProperties(listed, members, {"M"});
+  ASSERT_EQ(whole.size(), static_cast<std::size_t>(kMembers));
+  EXPECT_EQ(whole.front().names, (Names{"M", "m" + std::to_string(kMembers - 1)}));
+  EXPECT_TRUE(chunked == whole);
+  EXPECT_TRUE(chunkedCode == Code(root));
+  EXPECT_EQ(chunkedCode.objectValue().properties.size(), static_cast<std::size_t>(kMembers));
 }
 
 TEST(Inference, MembersShareTheirObjectsKeyPath) {
