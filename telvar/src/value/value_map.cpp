@@ -71,7 +71,9 @@ void ValueMap::clear() noexcept {
   };
   // A wide record's members are let go of on several threads: one by one, the merged record of
   // a thousand wide records held up the calling thread after inference. Their counts are atomic.
-  if (const std::size_t chunks = chunksFor(m_size, kMembersAChunk); chunks > 1) {
+  // The many small maps a parse lets go of are not asked about.
+  const std::size_t chunks = m_size < 2 * kMembersAChunk ? 1 : chunksFor(m_size, kMembersAChunk);
+  if (chunks > 1) {
     std::vector<char> done;
     try {
       done.assign(chunks, 0);
