@@ -111,15 +111,15 @@ class Inferrer {
   }
 
   // Infers the members of a wide object on several threads, each chunk with an inferrer (and
-  // owner node) of its own, since the code model's counts are plain; one by one they would hold up
-  // the calling thread. The members are counted first, so that each chunk writes its own part of
-  // `properties`.
+  // owner node) that no chunk running at the same time uses, since the code model's counts are
+  // plain; one by one they would hold up the calling thread. The members are counted first, so that
+  // each chunk writes its own part of `properties`.
   static void inferInChunks(const KeyList& keys, const ValueMap& dictionary, const Names& names,
                             const detail::Shared<Names>& owner, std::vector<Property>& properties,
                             std::size_t threads) {
-    // Each thread's share is cut in eight, so that the share of a thread held up by other work on
+    // Each thread's share is cut in sixteen, so that the share of a thread held up by other work on
     // the machine is taken over in part by the threads that are done.
-    const std::size_t chunks = threads * 8;
+    const std::size_t chunks = threads * 16;
     std::vector<std::size_t> firstOf(chunks + 1);
     const auto& entries = dictionary.entries();
     if (!entries.empty() && keys.size() == entries.size() && &keys[0] == &entries[0].first) {
@@ -146,32 +146,40 @@ class Inferrer {
     }
     // Never moved: it has room for every property from here on.
     Property* const storage = properties.data();
-    const auto inferChunk = [&](std::size_t chunk) {
+    // A vector makes its elements on one thread, which took as long as inferring them all on
+    // several: it makes them a part at a time, each part while the other threads infer the
+    // properties of the part before it.
+    constexpr std::size_t kParts = 8;
+    const std::size_t perPart = chunks / kParts;
+    // The chunks at one place in their parts never run at once, and share an inferrer and an
+    // owner node: the shared nodes of the types stay few, and a walk over the properties keeps
+    // them all in the cache.
+    struct alignas(64) Slot {
       Inferrer inferrer;
-      const detail::Shared<Names> own = chunk == 0 ? owner : detail::Shared<Names>::make(names);
+      detail::Shared<Names> owner;
+    };
+    std::vector<Slot> slots(perPart);
+    slots[0].owner = owner;
+    for (std::size_t slot = 1; slot < perPart; ++slot) {
+      slots[slot].owner = detail::Shared<Names>::make(names);
+    }
+    const auto inferChunk = [&](std::size_t chunk, Slot& slot) {
       Property* out = storage + firstOf[chunk];
       for (std::size_t i = chunkBegin(keys.size(), chunks, chunk);
            i < chunkBegin(keys.size(), chunks, chunk + 1); ++i) {
         if (const Value* member = detail::memberAt(keys, dictionary, i)) {
-          *out++ = Property{MemberPath(own, keys[i]), inferrer.typeOf(*member)};
+          *out++ = Property{MemberPath(slot.owner, keys[i]), slot.inferrer.typeOf(*member)};
         }
       }
     };
-    // A vector makes its elements on one thread, which took as long as inferring them all on
-    // several: it makes them a part at a time, each part while the other threads infer the
-    // properties of the part before it.
-    constexpr std::size_t kParts = 4;
-    const auto firstChunkOf = [&](std::size_t part) { return part * chunks / kParts; };
     const Property unset{MemberPath(), PropertyType::optional(std::nullopt)};
-    properties.resize(firstOf[firstChunkOf(1)], unset);
+    properties.resize(firstOf[perPart], unset);
     for (std::size_t part = 0; part < kParts; ++part) {
-      const std::size_t first = firstChunkOf(part);
-      const std::size_t pieces = firstChunkOf(part + 1) - first + 1;
-      forChunks(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
+      forChunks(perPart + 1, perPart + 1, [&](std::size_t piece, std::size_t, std::size_t) {
         if (piece > 0) {
-          inferChunk(first + piece - 1);
+          inferChunk(part * perPart + piece - 1, slots[piece - 1]);
         } else if (part + 1 < kParts) {
-          properties.resize(firstOf[firstChunkOf(part + 2)], unset);
+          properties.resize(firstOf[(part + 2) * perPart], unset);
         }
       });
     }
