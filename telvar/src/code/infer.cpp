@@ -117,9 +117,9 @@ class Inferrer {
   static void inferInChunks(const KeyList& keys, const ValueMap& dictionary, const Names& names,
                             const detail::Shared<Names>& owner, std::vector<Property>& properties,
                             std::size_t threads) {
-    // Each thread's share is cut in sixteen, so that the share of a thread held up by other work on
+    // Each thread's share is cut in eight, so that the share of a thread held up by other work on
     // the machine is taken over in part by the threads that are done.
-    const std::size_t chunks = threads * 16;
+    const std::size_t chunks = threads * 8;
     std::vector<std::size_t> firstOf(chunks + 1);
     const auto& entries = dictionary.entries();
     if (!entries.empty() && keys.size() == entries.size() && &keys[0] == &entries[0].first) {
@@ -149,7 +149,7 @@ class Inferrer {
     // A vector makes its elements on one thread, which took as long as inferring them all on
     // several: it makes them a part at a time, each part while the other threads infer the
     // properties of the part before it.
-    constexpr std::size_t kParts = 8;
+    constexpr std::size_t kParts = 4;
     const std::size_t perPart = chunks / kParts;
     // The chunks at one place in their parts never run at once, and share an inferrer and an
     // owner node: the shared nodes of the types stay few, and a walk over the properties keeps
