@@ -451,9 +451,9 @@ class Detector {
 
   // Settles the members of a wide object that read no key path, in chunks on several threads,
   // and gives the positions of the others, which the walk still has to take with their key paths
-  // (wide-1000: 25 ms of the calling thread, and a pass over every member). Nothing for a small
-  // object, or where every member reads its path (enumeration maps). Each chunk changes only its
-  // own members.
+  // (one by one they held up the calling thread, and the walk passed over every member). Nothing
+  // for a small object, or where every member reads its path (enumeration maps). Each chunk
+  // changes only its own members.
   std::optional<std::vector<std::uint32_t>> settleLeavesInChunks(ValueMap& members) {
     if (!m_enumMatcher.empty()) return std::nullopt;
     const std::size_t chunks = chunksFor(members.size(), kMembersAChunk);
