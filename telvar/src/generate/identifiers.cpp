@@ -609,6 +609,19 @@ const Object* heldObject(const PropertyType& type) {
   return t && t->is(Kind::object) ? &t->objectValue() : nullptr;
 }
 
+// The objects that the properties of `object` hold, in the properties' order: looked for on
+// several threads in a wide object, most of whose properties hold none.
+std::vector<const Object*> heldObjects(const Object& object) {
+  const std::vector<Property>& properties = object.properties;
+  return joinedFromChunks<const Object*>(
+      properties.size(), chunksFor(properties.size(), kMembersAChunk),
+      [&](std::size_t begin, std::size_t end, std::vector<const Object*>& found) {
+        for (std::size_t i = begin; i < end; ++i) {
+          if (const Object* child = heldObject(properties[i].type)) found.push_back(child);
+        }
+      });
+}
+
 const Object* rootObject(const Code& root) {
   switch (root.kind()) {
     case Code::Kind::object:
@@ -656,10 +669,8 @@ TypeNames::TypeNames(const Code& root, const Language& language) {
     if (!visit.expanded) {
       if (known.contains(visit.object->names)) continue;
       stack.push_back({visit.object, true});
-      for (const Property& property : visit.object->properties) {
-        if (const Object* child = heldObject(property.type)) {
-          if (!known.contains(child->names)) stack.push_back({child, false});
-        }
+      for (const Object* child : heldObjects(*visit.object)) {
+        if (!known.contains(child->names)) stack.push_back({child, false});
       }
       continue;
     }
@@ -794,11 +805,9 @@ TypeNames::TypeNames(const Code& root, const Language& language) {
     }
     m_names.emplace(path, std::move(name));
     // Pushed in reverse, so that children are named in the properties' order.
-    const auto& properties = place.object->properties;
-    for (auto it = properties.rbegin(); it != properties.rend(); ++it) {
-      if (const Object* child = heldObject(it->type)) {
-        if (!m_names.contains(child->names)) places.push_back({child, place.object});
-      }
+    const std::vector<const Object*> children = heldObjects(*place.object);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (!m_names.contains((*it)->names)) places.push_back({*it, place.object});
     }
   }
 }
