@@ -145,8 +145,8 @@ ValueMap rebuiltMembers(Frame& frame) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (skips && frame.skipped[i]) continue;
       // The members of one object: their keys differ already.
-      Value* result = frame.rewritten(i);
-      members.appendAbsent(entries[i].first, result ? std::move(*result) : entries[i].second);
+      ValueMap::Member m = member(i);
+      members.appendAbsent(std::move(m.first), std::move(m.second));
     }
     return members;
   }

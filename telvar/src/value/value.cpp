@@ -80,23 +80,16 @@ void Value::dropIndexes(std::size_t minMembers) noexcept {
       }
       if (Object* object = v->uniqueObject()) {
         if (object->dictionary.size() >= minMembers) object->dictionary.dropIndex();
+        // A wide record's members are mostly leaves: they are looked over on several threads.
         const std::span<ValueMap::Member> members = v->uniqueMembers();
-        const std::size_t chunks = chunksFor(members.size(), kMembersAChunk);
-        if (chunks == 1) {
-          for (ValueMap::Member& member : members) {
-            if (mayHoldTables(member.second)) open.push_back(&member.second);
-          }
-        } else {
-          // A wide record's members are mostly leaves: they are looked over on several threads.
-          std::vector<Value*> found = joinedFromChunks<Value*>(
-              members.size(), chunks,
-              [&](std::size_t begin, std::size_t end, std::vector<Value*>& part) {
-                for (std::size_t i = begin; i < end; ++i) {
-                  if (mayHoldTables(members[i].second)) part.push_back(&members[i].second);
-                }
-              });
-          open.insert(open.end(), found.begin(), found.end());
-        }
+        const std::vector<Value*> found = joinedFromChunks<Value*>(
+            members.size(), chunksFor(members.size(), kMembersAChunk),
+            [&](std::size_t begin, std::size_t end, std::vector<Value*>& part) {
+              for (std::size_t i = begin; i < end; ++i) {
+                if (mayHoldTables(members[i].second)) part.push_back(&members[i].second);
+              }
+            });
+        open.insert(open.end(), found.begin(), found.end());
       } else {
         for (Value& element : v->uniqueElements()) {
           if (mayHoldTables(element)) open.push_back(&element);

@@ -30,6 +30,11 @@ void forChunks(
 template <class T, class Walk>
 [[nodiscard]] std::vector<T> joinedFromChunks(std::size_t count, std::size_t chunks,
                                               const Walk& walk) {
+  if (chunks <= 1 || count <= 1) {  // most objects: one list, nothing to join
+    std::vector<T> list;
+    walk(std::size_t{0}, count, list);
+    return list;
+  }
   std::vector<std::vector<T>> parts(chunks);
   forChunks(count, chunks, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
     // Filled apart and moved in once: neighbouring lists share a cache line.
